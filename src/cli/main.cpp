@@ -1,0 +1,33 @@
+// rigview-cli: Rigview's headless front end.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/tree_command.h"
+
+namespace {
+constexpr const char* kUsage =
+    "usage: rigview-cli <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  tree    print the hardware tree and lit model slots of a report file\n"
+    "\n"
+    "Run 'rigview-cli <command> --help' for a command's options.\n";
+}
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "tree") return rigview::cli::run_tree(args, std::cout, std::cerr);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::cerr << "rigview-cli: unknown command '" << command << "'\n" << kUsage;
+  return 2;
+}

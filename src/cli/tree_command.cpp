@@ -1,0 +1,95 @@
+#include "cli/tree_command.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "cli/args.h"
+#include "scan/local_host.h"
+#include "tree/tree_build.h"
+
+namespace rigview::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rigview-cli tree --report FILE [--host NAME] [--ip ADDR] [--json]\n"
+    "Reads a report file and prints the hardware tree and the model slots it switches on.\n";
+
+// A missing report is an empty report; one that exists but cannot be read is an error.
+std::optional<std::string> unreadable_reason(const std::filesystem::path& report) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(report, ec);
+  if (!std::filesystem::exists(status)) return std::nullopt;
+  if (std::filesystem::is_directory(status)) return "is a directory";
+  if (access(report.c_str(), R_OK) != 0) return "permission denied";
+  return std::nullopt;
+}
+
+nlohmann::json node_json(const HardwareTree& tree, int index) {
+  const TreeNode& n = tree.node(index);
+  nlohmann::json children = nlohmann::json::array();
+  for (int child : n.children) children.push_back(node_json(tree, child));
+  return {{"key", n.key}, {"text", n.text}, {"image", n.image}, {"children", std::move(children)}};
+}
+
+}  // namespace
+
+void print_tree_text(const HardwareTree& tree, const SlotSwitches& slots, std::ostream& out) {
+  tree.visit([&](const TreeNode& n, int depth) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << n.key << '\t' << n.text << '\t' << n.image
+        << '\n';
+  });
+  out << "slots on:";
+  for (std::string_view name : slots.switched_on()) out << ' ' << name;
+  out << '\n';
+}
+
+void print_tree_json(const HardwareTree& tree, const SlotSwitches& slots, std::ostream& out) {
+  nlohmann::json roots = nlohmann::json::array();
+  for (int root : tree.roots()) roots.push_back(node_json(tree, root));
+  nlohmann::json on = nlohmann::json::array();
+  for (std::string_view name : slots.switched_on()) on.push_back(name);
+  // Firmware strings are not always valid UTF-8: replace bad bytes rather than fail.
+  out << nlohmann::json{{"tree", std::move(roots)}, {"slots_on", std::move(on)}}.dump(
+             2, ' ', false, nlohmann::json::error_handler_t::replace)
+      << '\n';
+}
+
+int run_tree(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  try {
+    const Args args(argv, {{"--report", "--host", "--ip"}, {"--json", "--help"}});
+    if (args.flag("--help")) {
+      out << kUsage;
+      return 0;
+    }
+    const auto report = args.value("--report");
+    if (!report) throw UsageError("--report FILE is required");
+    if (report->empty()) throw UsageError("--report needs a file name");
+    if (const auto reason = unreadable_reason(*report)) {
+      err << "rigview-cli tree: cannot read report '" << *report << "': " << *reason << '\n';
+      return 1;
+    }
+    LocalHost host;
+    if (!args.value("--host") || !args.value("--ip")) host = read_local_host();
+    if (auto name = args.value("--host")) host.name = *name;
+    if (auto ip = args.value("--ip")) host.ip = *ip;
+
+    // The model as it stands after loading, then the build cycle's reset, then the builders.
+    SlotSwitches slots;
+    apply_reset_column(slots);
+    InventoryState state;
+    build_tree(*report, host.name, host.ip, state, slots);
+
+    if (args.flag("--json"))
+      print_tree_json(state.tree, slots, out);
+    else
+      print_tree_text(state.tree, slots, out);
+    return 0;
+  } catch (const UsageError& e) {
+    err << "rigview-cli tree: " << e.what() << '\n' << kUsage;
+    return 2;
+  }
+}
+
+}  // namespace rigview::cli

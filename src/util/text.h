@@ -1,0 +1,23 @@
+#pragma once
+// Text rules shared by the report reader and the part builders: blank trimming, case folding,
+// and the 1-based first-occurrence search the builders' word tests are defined by.
+#include <string>
+#include <string_view>
+
+namespace rigview {
+
+// Removes leading and trailing blanks (U+0020 only; tabs are data).
+std::string_view trim_spaces(std::string_view text);
+
+// Case folding of the ASCII letters; other bytes, UTF-8 sequences included, pass unchanged,
+// so folding never breaks a multi-byte character.
+std::string to_lower(std::string_view text);
+std::string to_upper(std::string_view text);
+
+// Position of the first occurrence of `word` in `text`, counting from 1; 0 when absent.
+// An empty word is never found (an empty text "contains no word").
+std::size_t first_position(std::string_view text, std::string_view word);
+
+inline bool contains(std::string_view text, std::string_view word) { return first_position(text, word) > 0; }
+
+}  // namespace rigview
