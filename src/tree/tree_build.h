@@ -23,5 +23,10 @@ struct InventoryState {
 // make_categories, then read_report with every section handed to its builders.
 ReadResult build_tree(const std::filesystem::path& report, std::string_view host_name, std::string_view ip,
                       InventoryState& state, SlotSwitchboard& slots);
+ReadResult build_tree(std::istream& report, std::string_view host_name, std::string_view ip,
+                      InventoryState& state, SlotSwitchboard& slots);
+
+// The builders alone, over a report, on a tree whose categories exist already.
+ReadResult read_into_tree(std::istream& report, InventoryState& state, SlotSwitchboard& slots);
 
 }  // namespace rigview
