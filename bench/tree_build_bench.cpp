@@ -23,8 +23,9 @@ std::string large_report() {
     text += std::string(s.label) + "\r\n" + std::to_string(n) + "\r\n";
     for (int i = 0; i < n; ++i)
       for (int v = 0; v < s.lines; ++v)
-        text += (s.id == SectionId::Pci ? std::string(v == 0 ? "PCI EXPRESS X16 SLOT" : "4")
-                                        : "USB PS/2 cpu chip card case RJ45 Front Fan SATA value " + std::to_string(i)) +
+        text += (s.id == SectionId::Pci
+                     ? std::string(v == 0 ? "PCI EXPRESS X16 SLOT" : "4")
+                     : "USB PS/2 cpu chip card case RJ45 Front Fan SATA value " + std::to_string(i)) +
                 "\r\n";
   }
   return text + "\r\n";

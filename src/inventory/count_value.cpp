@@ -8,8 +8,12 @@
 namespace rigview {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Collects the leading number's characters, dropping blanks between them.
 std::string leading_number(std::string_view text) {

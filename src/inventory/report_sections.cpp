@@ -43,7 +43,9 @@ const std::array<ReportSection, kSectionCount> kReportSections = {{
     {SectionId::Wireless, "Wireless", 1, L, kListRows},
 }};
 
-const ReportSection& section(SectionId id) { return kReportSections[static_cast<std::size_t>(id)]; }
+const ReportSection& section(SectionId id) {
+  return kReportSections[static_cast<std::size_t>(id)];
+}
 
 std::optional<SectionId> section_by_label(std::string_view label) {
   for (const auto& s : kReportSections)

@@ -8,9 +8,39 @@
 namespace rigview {
 
 enum class SectionId : int {
-  Baseboard, Battery, Bios, DiskDrive, Fan, HeatPipe, InfraRed, Motherboard, Parallel, Pci, Pcmcia,
-  Pointing, Refrigeration, Scsi, Serial, Sound, Memory, Tape, Temperature, Video, MemoryCards, Cd, Cpu,
-  Floppy, Os, Keyboard, Usb, Ethernet, Ieee1394, Connectors, Enclosure, PBattery, Wireless,
+  Baseboard,
+  Battery,
+  Bios,
+  DiskDrive,
+  Fan,
+  HeatPipe,
+  InfraRed,
+  Motherboard,
+  Parallel,
+  Pci,
+  Pcmcia,
+  Pointing,
+  Refrigeration,
+  Scsi,
+  Serial,
+  Sound,
+  Memory,
+  Tape,
+  Temperature,
+  Video,
+  MemoryCards,
+  Cd,
+  Cpu,
+  Floppy,
+  Os,
+  Keyboard,
+  Usb,
+  Ethernet,
+  Ieee1394,
+  Connectors,
+  Enclosure,
+  PBattery,
+  Wireless,
 };
 
 // Grid: instance k goes to slot k, row 1. List: instance r (from 1) goes to row r of slot 0.
@@ -21,7 +51,7 @@ struct ReportSection {
   std::string_view label;  // exact, case-sensitive
   int lines;               // value lines per instance
   SectionLayout layout;
-  int stored_slots;        // grid only: instances kept in the buffer; later ones are counted, not kept
+  int stored_slots;  // grid only: instances kept in the buffer; later ones are counted, not kept
 };
 
 inline constexpr int kSectionCount = 33;

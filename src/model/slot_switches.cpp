@@ -18,9 +18,13 @@ SlotSwitches::SlotSwitches() : on_(kSlotTable.size()) {
   for (std::size_t i = 0; i < kSlotTable.size(); ++i) on_[i] = kSlotTable[i].after_loading;
 }
 
-void SlotSwitches::set_slot(std::string_view name, bool on) { on_[index_or_throw(name)] = on; }
+void SlotSwitches::set_slot(std::string_view name, bool on) {
+  on_[index_or_throw(name)] = on;
+}
 
-bool SlotSwitches::is_slot_on(std::string_view name) const { return on_[index_or_throw(name)]; }
+bool SlotSwitches::is_slot_on(std::string_view name) const {
+  return on_[index_or_throw(name)];
+}
 
 std::vector<std::string_view> SlotSwitches::switched_on() const {
   std::vector<std::string_view> names;

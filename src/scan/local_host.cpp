@@ -38,6 +38,8 @@ std::string first_ipv4() {
 
 }  // namespace
 
-LocalHost read_local_host() { return {host_name(), first_ipv4()}; }
+LocalHost read_local_host() {
+  return {host_name(), first_ipv4()};
+}
 
 }  // namespace rigview

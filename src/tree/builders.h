@@ -15,6 +15,7 @@ namespace rigview {
 
 struct CountTable;
 struct InputDeviceKeys;
+struct DriveBays;
 
 class PartBuilders {
  public:
@@ -72,6 +73,7 @@ class PartBuilders {
   void off(std::string_view slot) { slots_.set_slot(slot, false); }
   void run_count_table(const CountTable& table);
   void build_input_devices(const InputDeviceKeys& keys);
+  void build_drive_bays(const DriveBays& drives);
   void usb_position_step(bool keyboard);
 
   HardwareTree& tree_;

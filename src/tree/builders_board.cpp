@@ -67,7 +67,8 @@ void PartBuilders::build_systemmemory() {
   if (n == 0) return not_detected("6 node", "6a node");
   if (n < 1 || n > 4) return;
   // The first module decides for all of them.
-  const bool shown = std::ranges::find(kShownMemoryFormFactors, buf_.first(0)) != kShownMemoryFormFactors.end();
+  const bool shown =
+      std::ranges::find(kShownMemoryFormFactors, buf_.first(0)) != kShownMemoryFormFactors.end();
   if (shown)
     for (int b = 0; b < n; ++b) on(kModuleSlots[b]);
   for (int b = 0; b < n; ++b) add("6 node", kBankKeys[b], std::string(kBankTexts[b]), "mem");

@@ -39,12 +39,12 @@ const CountTable kBattery{"12 node",
                           }};
 
 // A portable battery replaces the UPS battery in the model.
-const CountTable kPBattery{"40 node",
-                           {
-                               {not_detected_node("40e node")},
-                               {fixed_node("40b node", "Portable Battery", "ups"), slot_on("slot_vm969"),
-                                slot_off("slot_vm963")},
-                           }};
+const CountTable kPBattery{
+    "40 node",
+    {
+        {not_detected_node("40e node")},
+        {fixed_node("40b node", "Portable Battery", "ups"), slot_on("slot_vm969"), slot_off("slot_vm963")},
+    }};
 
 const CountTable kRefrigeration{"25 node",
                                 {
@@ -53,21 +53,21 @@ const CountTable kRefrigeration{"25 node",
                                     {fixed_node("25c node", "Refrigeration", "refg")},
                                 }};
 
-const CountTable kHeatPipe{"26 node",
-                           {
-                               {not_detected_node("26a node")},
-                               {node("26b node", First, 0, "pipe"), slot_on("slot_vm206")},
-                               {node("26c node", First, 0, "pipe"), node("26d node", First, 1, "pipe"),
-                                slot_on("slot_vm206")},
-                           }};
+const CountTable kHeatPipe{
+    "26 node",
+    {
+        {not_detected_node("26a node")},
+        {node("26b node", First, 0, "pipe"), slot_on("slot_vm206")},
+        {node("26c node", First, 0, "pipe"), node("26d node", First, 1, "pipe"), slot_on("slot_vm206")},
+    }};
 
-const CountTable kInfrared{"18 node",
-                           {
-                               {not_detected_node("18a node")},
-                               {node("18b node", First, 0, "ir"), slot_on("slot_vm964")},
-                               {node("18c node", First, 0, "ir"), node("18d node", First, 1, "ir"),
-                                slot_on("slot_vm964")},
-                           }};
+const CountTable kInfrared{
+    "18 node",
+    {
+        {not_detected_node("18a node")},
+        {node("18b node", First, 0, "ir"), slot_on("slot_vm964")},
+        {node("18c node", First, 0, "ir"), node("18d node", First, 1, "ir"), slot_on("slot_vm964")},
+    }};
 
 // Two drives or controllers: only the second one is listed.
 const CountTable kFloppy{"29 node",
@@ -98,13 +98,13 @@ const CountTable kPcmcia{"23 node",
                              {node("23c node", First, 1, "pcmia"), slot_on("slot_vm971")},
                          }};
 
-const CountTable kSound{"14 node",
-                        {
-                            {not_detected_node("14a node")},
-                            {node("14b node", First, 0, "snd"), slot_on("slot_vm314")},
-                            {node("14b node", First, 0, "snd"), node("14c node", First, 1, "snd"),
-                             slot_on("slot_vm314")},
-                        }};
+const CountTable kSound{
+    "14 node",
+    {
+        {not_detected_node("14a node")},
+        {node("14b node", First, 0, "snd"), slot_on("slot_vm314")},
+        {node("14b node", First, 0, "snd"), node("14c node", First, 1, "snd"), slot_on("slot_vm314")},
+    }};
 
 }  // namespace
 
@@ -122,8 +122,12 @@ void PartBuilders::run_count_table(const CountTable& table) {
       case Step::Node: {
         std::string text;
         switch (step.from) {
-          case TextFrom::Fixed: text = step.text; break;
-          case TextFrom::First: text = buf_.first(step.k); break;
+          case TextFrom::Fixed:
+            text = step.text;
+            break;
+          case TextFrom::First:
+            text = buf_.first(step.k);
+            break;
           case TextFrom::ManufacturerSpaceName:
             text = buf_.second(step.k) + " " + buf_.first(step.k);
             break;
@@ -135,18 +139,44 @@ void PartBuilders::run_count_table(const CountTable& table) {
   }
 }
 
-void PartBuilders::build_os() { run_count_table(kOs); }
-void PartBuilders::build_baseboard() { run_count_table(kBaseboard); }
-void PartBuilders::build_bios() { run_count_table(kBios); }
-void PartBuilders::build_battery() { run_count_table(kBattery); }
-void PartBuilders::build_pbattery() { run_count_table(kPBattery); }
-void PartBuilders::build_refrigeration() { run_count_table(kRefrigeration); }
-void PartBuilders::build_heatpipe() { run_count_table(kHeatPipe); }
-void PartBuilders::build_infrared() { run_count_table(kInfrared); }
-void PartBuilders::build_floppy() { run_count_table(kFloppy); }
-void PartBuilders::build_tape() { run_count_table(kTape); }
-void PartBuilders::build_scsi() { run_count_table(kScsi); }
-void PartBuilders::build_pcmcia() { run_count_table(kPcmcia); }
-void PartBuilders::build_sound() { run_count_table(kSound); }
+void PartBuilders::build_os() {
+  run_count_table(kOs);
+}
+void PartBuilders::build_baseboard() {
+  run_count_table(kBaseboard);
+}
+void PartBuilders::build_bios() {
+  run_count_table(kBios);
+}
+void PartBuilders::build_battery() {
+  run_count_table(kBattery);
+}
+void PartBuilders::build_pbattery() {
+  run_count_table(kPBattery);
+}
+void PartBuilders::build_refrigeration() {
+  run_count_table(kRefrigeration);
+}
+void PartBuilders::build_heatpipe() {
+  run_count_table(kHeatPipe);
+}
+void PartBuilders::build_infrared() {
+  run_count_table(kInfrared);
+}
+void PartBuilders::build_floppy() {
+  run_count_table(kFloppy);
+}
+void PartBuilders::build_tape() {
+  run_count_table(kTape);
+}
+void PartBuilders::build_scsi() {
+  run_count_table(kScsi);
+}
+void PartBuilders::build_pcmcia() {
+  run_count_table(kPcmcia);
+}
+void PartBuilders::build_sound() {
+  run_count_table(kSound);
+}
 
 }  // namespace rigview

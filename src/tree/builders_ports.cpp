@@ -23,7 +23,6 @@ struct InputDeviceKeys {
 
 namespace {
 
-
 struct UsbPosition {
   std::string_view plug, mouse, keyboard;
 };
@@ -79,21 +78,21 @@ constexpr std::array<FanHeader, 4> kFanHeaders = {{
 }};
 
 const InputDeviceKeys kPointing{"3 node",
-                                              "3a node",
-                                              {"3b node", "3d node", "3f node"},
-                                              {"3c node", "3e node", "3g node"},
-                                              "ms",
-                                              "PS/2 Mouse",
-                                              "slot_vmpsmouse",
-                                              false};
+                                "3a node",
+                                {"3b node", "3d node", "3f node"},
+                                {"3c node", "3e node", "3g node"},
+                                "ms",
+                                "PS/2 Mouse",
+                                "slot_vmpsmouse",
+                                false};
 const InputDeviceKeys kKeyboard{"2 node",
-                                              "2a node",
-                                              {"2b node", "2d node", "2f node"},
-                                              {"2c node", "2e node", "2g node"},
-                                              "kb",
-                                              "PS/2 Keyboard",
-                                              "slot_vmpskey",
-                                              true};
+                                "2a node",
+                                {"2b node", "2d node", "2f node"},
+                                {"2c node", "2e node", "2g node"},
+                                "kb",
+                                "PS/2 Keyboard",
+                                "slot_vmpskey",
+                                true};
 
 // Switches the next counted slot of a series on; past the series' end nothing is switched.
 template <std::size_t N>
@@ -129,8 +128,12 @@ void PartBuilders::build_input_devices(const InputDeviceKeys& keys) {
   }
 }
 
-void PartBuilders::build_pointing() { build_input_devices(kPointing); }
-void PartBuilders::build_keyboard() { build_input_devices(kKeyboard); }
+void PartBuilders::build_pointing() {
+  build_input_devices(kPointing);
+}
+void PartBuilders::build_keyboard() {
+  build_input_devices(kKeyboard);
+}
 
 void PartBuilders::build_usb() {
   const int n = count();

@@ -8,15 +8,27 @@
 #include "util/text.h"
 
 namespace rigview {
+namespace {}  // namespace
+
+struct DriveBays {
+  std::string_view category, not_detected, image;
+  struct Bay {
+    std::string_view slot, key;
+  };
+  std::array<Bay, 3> bays;
+};
+
 namespace {
 
-struct DriveBay {
-  std::string_view slot, key;
-};
-constexpr std::array<DriveBay, 3> kDiskBays = {{
-    {"slot_vm30", "8b node"}, {"slot_172", "8e node"}, {"slot_173", "8h node"}}};
-constexpr std::array<DriveBay, 3> kOpticalBays = {{
-    {"slot_vid1", "28b node"}, {"slot_185", "28e node"}, {"slot_184", "28h node"}}};
+constexpr DriveBays kDisks{"8 node",
+                           "8a node",
+                           "hd",
+                           {{{"slot_vm30", "8b node"}, {"slot_172", "8e node"}, {"slot_173", "8h node"}}}};
+constexpr DriveBays kOpticalDrives{
+    "28 node",
+    "28a node",
+    "dvd",
+    {{{"slot_vid1", "28b node"}, {"slot_185", "28e node"}, {"slot_184", "28h node"}}}};
 
 constexpr std::array<std::string_view, 4> kEthernetKeys = {"20b node", "20c node", "20d node", "20e node"};
 constexpr std::array<std::string_view, 4> kWirelessKeys = {"44b node", "44c node", "44d node", "44e node"};
@@ -27,14 +39,18 @@ struct CardColumn {
   std::array<std::string_view, 8> slots;
 };
 constexpr std::array<CardColumn, 4> kCardColumns = {{
-    {"FLASH", {"slot_vm818", "slot_vm811", "slot_vm812", "slot_vm813", "slot_vm814", "slot_vm815",
-               "slot_vm816", "slot_vm817"}},
-    {"MMC", {"slot_vm828", "slot_vm821", "slot_vm822", "slot_vm823", "slot_vm824", "slot_vm825",
-             "slot_vm826", "slot_vm827"}},
-    {"SM", {"slot_vm838", "slot_vm831", "slot_vm832", "slot_vm833", "slot_vm834", "slot_vm835",
-            "slot_vm836", "slot_vm837"}},
-    {"MS", {"slot_vm848", "slot_vm841", "slot_vm842", "slot_vm843", "slot_vm844", "slot_vm845",
-            "slot_vm846", "slot_vm847"}},
+    {"FLASH",
+     {"slot_vm818", "slot_vm811", "slot_vm812", "slot_vm813", "slot_vm814", "slot_vm815", "slot_vm816",
+      "slot_vm817"}},
+    {"MMC",
+     {"slot_vm828", "slot_vm821", "slot_vm822", "slot_vm823", "slot_vm824", "slot_vm825", "slot_vm826",
+      "slot_vm827"}},
+    {"SM",
+     {"slot_vm838", "slot_vm831", "slot_vm832", "slot_vm833", "slot_vm834", "slot_vm835", "slot_vm836",
+      "slot_vm837"}},
+    {"MS",
+     {"slot_vm848", "slot_vm841", "slot_vm842", "slot_vm843", "slot_vm844", "slot_vm845", "slot_vm846",
+      "slot_vm847"}},
 }};
 
 // System slots by position k = 0..6.
@@ -43,25 +59,27 @@ struct SystemSlotRow {
   std::string_view card, x16, x8, x4, other, pci;
 };
 constexpr std::array<SystemSlotRow, 7> kSystemSlots = {{
-    {"7b node", "7c node", "7d node", "7e node", "71e node",
-     "slot_vm280", "slot_vm300", "slot_vm500", "slot_vm600", "slot_vm700", "slot_vm200"},
-    {"7f node", "7g node", "7h node", "7i node", "72e node",
-     "slot_89", "slot_vm301", "slot_vm501", "slot_vm601", "slot_vm701", "slot_vm201"},
-    {"7j node", "7k node", "7l node", "7m node", "73e node",
-     "slot_90", "slot_vm302", "slot_vm502", "slot_vm602", "slot_vm702", "slot_vm202"},
-    {"7n node", "7o node", "7p node", "7q node", "74e node",
-     "slot_91", "slot_vm303", "slot_vm503", "slot_vm603", "slot_vm703", "slot_vm203"},
-    {"7r node", "7s node", "7t node", "7u node", "73g node",
-     "slot_92", "slot_vm304", "slot_vm504", "slot_vm604", "slot_vm704", "slot_vm204"},
-    {"7v node", "7w node", "7x node", "7y node", "73h node",
-     "slot_93", "slot_vm305", "slot_vm505", "slot_vm605", "slot_vm705", "slot_vm205"},
-    {"7z node", "7sz node", "7tz node", "7uz node", "73k node",
-     "slot_94", "slot_vm306", "slot_vm506", "slot_vm606", "slot_vm706", "slot_vm207"},
+    {"7b node", "7c node", "7d node", "7e node", "71e node", "slot_vm280", "slot_vm300", "slot_vm500",
+     "slot_vm600", "slot_vm700", "slot_vm200"},
+    {"7f node", "7g node", "7h node", "7i node", "72e node", "slot_89", "slot_vm301", "slot_vm501",
+     "slot_vm601", "slot_vm701", "slot_vm201"},
+    {"7j node", "7k node", "7l node", "7m node", "73e node", "slot_90", "slot_vm302", "slot_vm502",
+     "slot_vm602", "slot_vm702", "slot_vm202"},
+    {"7n node", "7o node", "7p node", "7q node", "74e node", "slot_91", "slot_vm303", "slot_vm503",
+     "slot_vm603", "slot_vm703", "slot_vm203"},
+    {"7r node", "7s node", "7t node", "7u node", "73g node", "slot_92", "slot_vm304", "slot_vm504",
+     "slot_vm604", "slot_vm704", "slot_vm204"},
+    {"7v node", "7w node", "7x node", "7y node", "73h node", "slot_93", "slot_vm305", "slot_vm505",
+     "slot_vm605", "slot_vm705", "slot_vm205"},
+    {"7z node", "7sz node", "7tz node", "7uz node", "73k node", "slot_94", "slot_vm306", "slot_vm506",
+     "slot_vm606", "slot_vm706", "slot_vm207"},
 }};
 constexpr std::string_view kSlotInUse = "4";  // current-usage code of an occupied slot
 
 // A word counts in a slot designation only when its first occurrence is at position 3 or later.
-bool occurs_from_third(std::string_view text, std::string_view word) { return first_position(text, word) >= 3; }
+bool occurs_from_third(std::string_view text, std::string_view word) {
+  return first_position(text, word) >= 3;
+}
 
 struct VideoTest {
   std::array<std::string_view, 3> words;  // by adapter k = 0, 1, 2
@@ -76,22 +94,21 @@ constexpr std::array<VideoTest, 3> kVideoTests = {{
 
 }  // namespace
 
-void PartBuilders::build_diskdrive() {
+// The first three drives, whatever the count: each lights its bay, then gets a node with its model.
+void PartBuilders::build_drive_bays(const DriveBays& drives) {
   const int n = count();
-  if (n == 0) return not_detected("8 node", "8a node");
+  if (n == 0) return not_detected(drives.category, drives.not_detected);
   for (int k = 0; k < std::min(n, 3); ++k) {
-    on(kDiskBays[k].slot);
-    add("8 node", kDiskBays[k].key, buf_.second(k), "hd");
+    on(drives.bays[k].slot);
+    add(drives.category, drives.bays[k].key, buf_.second(k), drives.image);
   }
 }
 
+void PartBuilders::build_diskdrive() {
+  build_drive_bays(kDisks);
+}
 void PartBuilders::build_cd() {
-  const int n = count();
-  if (n == 0) return not_detected("28 node", "28a node");
-  for (int k = 0; k < std::min(n, 3); ++k) {
-    on(kOpticalBays[k].slot);
-    add("28 node", kOpticalBays[k].key, buf_.second(k), "dvd");
-  }
+  build_drive_bays(kOpticalDrives);
 }
 
 void PartBuilders::build_ethernet() {

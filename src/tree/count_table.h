@@ -7,8 +7,8 @@
 namespace rigview {
 
 enum class TextFrom {
-  Fixed,              // the step's own text
-  First,              // first value of instance k
+  Fixed,                  // the step's own text
+  First,                  // first value of instance k
   ManufacturerSpaceName,  // second value, a blank, first value of instance k (the BIOS caption)
 };
 
@@ -27,9 +27,15 @@ constexpr Step node(std::string_view key, TextFrom from, int k, std::string_view
 constexpr Step fixed_node(std::string_view key, std::string_view text, std::string_view image) {
   return {Step::Node, key, TextFrom::Fixed, 0, text, image};
 }
-constexpr Step not_detected_node(std::string_view key) { return fixed_node(key, "NON DETECTED", "nd"); }
-constexpr Step slot_on(std::string_view slot) { return {Step::On, slot}; }
-constexpr Step slot_off(std::string_view slot) { return {Step::Off, slot}; }
+constexpr Step not_detected_node(std::string_view key) {
+  return fixed_node(key, "NON DETECTED", "nd");
+}
+constexpr Step slot_on(std::string_view slot) {
+  return {Step::On, slot};
+}
+constexpr Step slot_off(std::string_view slot) {
+  return {Step::Off, slot};
+}
 
 struct CountTable {
   std::string_view category;

@@ -36,8 +36,8 @@ class HardwareTree {
   const TreeNode& add_root(std::string key, std::string text, std::string image);
   // Nodes.Add: the node becomes the last child of `relative`. Throws TreeError when the key
   // is already in the tree or the relative is not.
-  const TreeNode& add(std::string_view relative, Relationship relationship, std::string key,
-                      std::string text, std::string image);
+  const TreeNode& add(std::string_view relative, Relationship relationship, std::string key, std::string text,
+                      std::string image);
 
   const TreeNode* find(std::string_view key) const;
   std::size_t size() const { return nodes_.size(); }

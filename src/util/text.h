@@ -18,6 +18,8 @@ std::string to_upper(std::string_view text);
 // An empty word is never found (an empty text "contains no word").
 std::size_t first_position(std::string_view text, std::string_view word);
 
-inline bool contains(std::string_view text, std::string_view word) { return first_position(text, word) > 0; }
+inline bool contains(std::string_view text, std::string_view word) {
+  return first_position(text, word) > 0;
+}
 
 }  // namespace rigview

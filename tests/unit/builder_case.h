@@ -20,7 +20,9 @@ struct BuilderCase {
   std::vector<std::string> lit;       // slots on beyond the always-on seven, any order
 };
 
-inline void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const BuilderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 inline void check_case(const BuilderCase& c) {
   const Built built(c.report);
@@ -29,9 +31,13 @@ inline void check_case(const BuilderCase& c) {
   EXPECT_THAT(built.lit(), ::testing::UnorderedElementsAreArray(c.lit));
 }
 
-inline std::string case_name(const ::testing::TestParamInfo<BuilderCase>& info) { return info.param.name; }
+inline std::string case_name(const ::testing::TestParamInfo<BuilderCase>& info) {
+  return info.param.name;
+}
 
 // n instances of one single-value text.
-inline Instances repeat(int n, std::vector<std::string> values) { return Instances(n, values); }
+inline Instances repeat(int n, std::vector<std::string> values) {
+  return Instances(n, values);
+}
 
 }  // namespace rigview::test

@@ -29,7 +29,8 @@ CliResult run(const std::vector<std::string>& args) {
 
 TEST(CliTree, ReproducesTheWorkedExamples) {
   for (const char* example : {"desktop", "laptop"}) {
-    const CliResult r = run({"--report", kData + "/" + example + ".report", "--host", "EXAMPLE-PC", "--ip", "192.0.2.10"});
+    const CliResult r =
+        run({"--report", kData + "/" + example + ".report", "--host", "EXAMPLE-PC", "--ip", "192.0.2.10"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, slurp(kData + "/" + example + ".tree.txt")) << example;
   }
@@ -53,18 +54,19 @@ TEST(CliTree, MissingReportPrintsCategoriesOnly) {
   const CliResult r = run({"--report", "/nonexistent/report", "--host", "H", "--ip", "I"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 34);
-  EXPECT_NE(r.out.find("slots on: slot_vm1 slot_vm_ps2 slot_vm_nbc1 slot_vm121 psu_frame slot_cad_xyz slot_base1\n"),
+  EXPECT_NE(r.out.find(
+                "slots on: slot_vm1 slot_vm_ps2 slot_vm_nbc1 slot_vm121 psu_frame slot_cad_xyz slot_base1\n"),
             std::string::npos);
 }
 
 TEST(CliTree, BadArgumentsFailWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {},                                         // no report
-      {"--report"},                               // no value
-      {"--report", "r", "--colour", "red"},       // unknown option
-      {"--report", "r", "stray"},                 // stray argument
-      {"--report", "a", "--report", "b"},         // given twice
-      {"--json=yes", "--report", "r"},            // a flag with a value
+      {},                                    // no report
+      {"--report"},                          // no value
+      {"--report", "r", "--colour", "red"},  // unknown option
+      {"--report", "r", "stray"},            // stray argument
+      {"--report", "a", "--report", "b"},    // given twice
+      {"--json=yes", "--report", "r"},       // a flag with a value
   };
   for (const auto& args : bad) {
     const CliResult r = run(args);

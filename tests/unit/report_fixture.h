@@ -23,7 +23,8 @@ inline std::string make_report(const std::map<SectionId, Instances>& sections) {
     const Instances& inst = it == sections.end() ? none : it->second;
     text += std::string(s.label) + "\r\n" + std::to_string(inst.size()) + "\r\n";
     for (const auto& values : inst)
-      for (int v = 0; v < s.lines; ++v) text += (v < static_cast<int>(values.size()) ? values[v] : "") + "\r\n";
+      for (int v = 0; v < s.lines; ++v)
+        text += (v < static_cast<int>(values.size()) ? values[v] : "") + "\r\n";
   }
   return text + "\r\n";
 }
@@ -55,7 +56,7 @@ struct Built {
 
   // Slots on beyond the seven that are on whatever the report says.
   std::vector<std::string> lit() const {
-    static const std::vector<std::string> always = {"slot_vm1",  "slot_vm_ps2", "slot_vm_nbc1", "slot_vm121",
+    static const std::vector<std::string> always = {"slot_vm1",  "slot_vm_ps2",  "slot_vm_nbc1", "slot_vm121",
                                                     "psu_frame", "slot_cad_xyz", "slot_base1"};
     std::vector<std::string> out;
     for (std::string_view name : slots.switched_on())

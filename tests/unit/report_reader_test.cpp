@@ -151,7 +151,8 @@ TEST(ReportReader, FailuresEndTheReadAndKeepEarlierBuilders) {
   const Case cases[] = {
       {"empty file", "", ReadEnd::EarlyEnd, 0},
       {"ends after a label", upto("Fan") + "Fan\r\n", ReadEnd::EarlyEnd, 4},
-      {"ends inside a section", upto("Disk Drive") + "Disk Drive\r\n2\r\nIDE\r\nDisk\r\n", ReadEnd::EarlyEnd, 3},
+      {"ends inside a section", upto("Disk Drive") + "Disk Drive\r\n2\r\nIDE\r\nDisk\r\n", ReadEnd::EarlyEnd,
+       3},
       {"list past 255 rows", make_report({{S::Connectors, rows256}}), ReadEnd::ListRowOverflow, 29},
       {"count past 16 bits", upto("Fan") + "Fan\r\n40000\r\n", ReadEnd::CountOverflow, 4},
       {"no final empty line", full.substr(0, full.size() - 2), ReadEnd::Completed, 33},
@@ -203,7 +204,8 @@ TEST(ReportReader, AcceptsBareLineFeeds) {
 TEST(ReportReader, MissingFileCallsNoBuilder) {
   SectionBuffer buf;
   int calls = 0;
-  const auto result = read_report(std::filesystem::path("/nonexistent/report"), buf, [&](SectionId) { ++calls; });
+  const auto result =
+      read_report(std::filesystem::path("/nonexistent/report"), buf, [&](SectionId) { ++calls; });
   EXPECT_EQ(result.end, ReadEnd::NoFile);
   EXPECT_EQ(calls, 0);
 }

@@ -29,8 +29,9 @@ TEST(SlotTable, NamesUniqueAndFilesCountedOnce) {
 TEST(SlotTable, AfterLoadingIsTheComplementOfReset) {
   for (const SlotRow& row : kSlotTable) EXPECT_NE(row.after_loading, row.reset) << row.name;
   SlotSwitches slots;
-  EXPECT_THAT(slots.switched_on(), ::testing::ElementsAre("slot_vm1", "slot_vm_ps2", "slot_vm_nbc1", "slot_vm121",
-                                                          "psu_frame", "slot_cad_xyz", "slot_base1"));
+  EXPECT_THAT(slots.switched_on(),
+              ::testing::ElementsAre("slot_vm1", "slot_vm_ps2", "slot_vm_nbc1", "slot_vm121", "psu_frame",
+                                     "slot_cad_xyz", "slot_base1"));
   apply_view_all_column(slots);
   apply_reset_column(slots);
   EXPECT_EQ(slots.switched_on().size(), 7u);
@@ -63,9 +64,9 @@ TEST(SlotTable, PositionsAndFileOrder) {
     float x, y, z;
   };
   const Case cases[] = {
-      {"slot_vm30", 0, 1, 0},       {"slot_172", 2.9f, 1, 0},  {"slot_173", 5.9f, 1, 0},
-      {"slot_182", 0, 0, 0.5f},     {"slot_184", -3.2f, 1.9f, -3.2f}, {"slot_94", -0.2f, 0, 0},
-      {"psu_frame", 0, -1, 0},      {"slot_cad_xyz", 7, 0, 6},  {"slot_base1", 0, 0, 0},
+      {"slot_vm30", 0, 1, 0},   {"slot_172", 2.9f, 1, 0},         {"slot_173", 5.9f, 1, 0},
+      {"slot_182", 0, 0, 0.5f}, {"slot_184", -3.2f, 1.9f, -3.2f}, {"slot_94", -0.2f, 0, 0},
+      {"psu_frame", 0, -1, 0},  {"slot_cad_xyz", 7, 0, 6},        {"slot_base1", 0, 0, 0},
   };
   for (const Case& c : cases) {
     const SlotRow& row = kSlotTable[*slot_index(c.slot)];

@@ -9,7 +9,9 @@ namespace {
 
 std::string dump(const HardwareTree& t) {
   std::string out;
-  t.visit([&](const TreeNode& n, int d) { out += std::to_string(d) + "|" + n.key + "|" + n.text + "|" + n.image + "\n"; });
+  t.visit([&](const TreeNode& n, int d) {
+    out += std::to_string(d) + "|" + n.key + "|" + n.text + "|" + n.image + "\n";
+  });
   return out;
 }
 
