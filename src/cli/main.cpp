@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/scan_command.h"
 #include "cli/tree_command.h"
 
 namespace {
@@ -10,6 +11,7 @@ constexpr const char* kUsage =
     "usage: rigview-cli <command> [options]\n"
     "\n"
     "commands:\n"
+    "  scan    scan this machine and write the report file\n"
     "  tree    print the hardware tree and lit model slots of a report file\n"
     "\n"
     "Run 'rigview-cli <command> --help' for a command's options.\n";
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);
   if (command == "tree") return rigview::cli::run_tree(args, std::cout, std::cerr);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;

@@ -23,3 +23,10 @@ inline bool contains(std::string_view text, std::string_view word) {
 }
 
 }  // namespace rigview
+
+namespace rigview {
+
+// Valid UTF-8 passes unchanged; each byte that does not belong to a valid sequence becomes U+FFFD.
+std::string repair_utf8(std::string_view text);
+
+}  // namespace rigview

@@ -1,0 +1,102 @@
+#include "cli/scan_command.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "cli/args.h"
+#include "scan/linux/linux_provider.h"
+#include "scan/repwmi.h"
+#include "scan/wmi/fixture_provider.h"
+#include "util/program_folder.h"
+
+namespace rigview::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rigview-cli scan [--sysroot DIR | --fixture FILE.json] [--namespace NS] [--out PATH]\n"
+    "Scans this machine (or a recorded system tree, or a fixture file) and writes the report file.\n"
+    "The default output is the file \"report\" in the program folder.\n";
+
+// A one-line progress bar on a terminal; silence otherwise.
+class TerminalProgress : public ScanObserver {
+ public:
+  explicit TerminalProgress(std::ostream& err) : err_(err), tty_(isatty(STDERR_FILENO) == 1) {}
+  void status(std::string_view text) override {
+    status_ = text;
+    draw();
+  }
+  void progress(int twips) override {
+    twips_ = twips;
+    draw();
+  }
+  void finish() {
+    if (tty_) err_ << "\r\033[K" << std::flush;
+  }
+
+ private:
+  void draw() {
+    if (!tty_) return;
+    constexpr int kWidth = 30;
+    const int filled = twips_ * kWidth / kFullBar;
+    err_ << "\r\033[K[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] " << status_
+         << std::flush;
+  }
+  std::ostream& err_;
+  bool tty_;
+  int twips_ = 0;
+  std::string status_;
+};
+
+}  // namespace
+
+int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  try {
+    const Args args(argv, {{"--sysroot", "--fixture", "--namespace", "--out"}, {"--help"}});
+    if (args.flag("--help")) {
+      out << kUsage;
+      return 0;
+    }
+    const auto sysroot = args.value("--sysroot");
+    const auto fixture = args.value("--fixture");
+    if (sysroot && fixture) throw UsageError("--sysroot and --fixture exclude each other");
+
+    std::unique_ptr<wmi::Provider> provider;
+    if (fixture) {
+      try {
+        provider = std::make_unique<wmi::FixtureProvider>(wmi::FixtureProvider::from_file(*fixture));
+      } catch (const wmi::FixtureError& e) {
+        err << "rigview-cli scan: fixture '" << *fixture << "': " << e.what() << '\n';
+        return 1;
+      }
+    } else {
+      const std::filesystem::path root = sysroot ? *sysroot : "/";
+      std::error_code ec;
+      if (!std::filesystem::is_directory(root, ec)) {
+        err << "rigview-cli scan: system root '" << root.string() << "' is not a directory\n";
+        return 1;
+      }
+      provider = std::make_unique<LinuxProvider>(root);
+    }
+
+    WmiConnection connection;
+    if (auto ns = args.value("--namespace")) connection.name_space = *ns;
+    const std::filesystem::path report =
+        args.value("--out") ? std::filesystem::path(*args.value("--out")) : program_folder() / "report";
+
+    TerminalProgress progress(err);
+    ReportScanner scanner(*provider, connection, progress);
+    const bool written = scanner.scan_pc(report);
+    progress.finish();
+    if (!written) {
+      err << "rigview-cli scan: cannot write the report to '" << report.string() << "'\n";
+      return 1;
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    err << "rigview-cli scan: " << e.what() << '\n' << kUsage;
+    return 2;
+  }
+}
+
+}  // namespace rigview::cli

@@ -1,0 +1,279 @@
+// Classes decoded from SMBIOS: the raw table when it is readable (root), otherwise the kernel's
+// world-readable /sys/class/dmi/id strings and the udev database's decoded memory modules.
+#include <array>
+
+#include "scan/linux/sources.h"
+#include "util/text.h"
+
+namespace rigview {
+namespace {
+
+using wmi::Instance;
+using wmi::Value;
+
+constexpr const char* kDmiId = "/sys/class/dmi/id/";
+
+Value string_or_null(const std::optional<std::string>& s) { return s ? Value::of(*s) : Value::null(); }
+
+// Memory form factors: SMBIOS code (type 17, offset 0Eh) -> CIM FormFactor code; 0 for those CIM lacks.
+constexpr std::array<int, 17> kSmbiosToCimFormFactor = {
+    0,   // 00 (invalid)
+    1,   // 01 Other
+    0,   // 02 Unknown
+    7,   // 03 SIMM
+    2,   // 04 SIP
+    0,   // 05 Chip
+    3,   // 06 DIP
+    4,   // 07 ZIP
+    6,   // 08 Proprietary Card
+    8,   // 09 DIMM
+    9,   // 0A TSOP
+    0,   // 0B Row of chips
+    11,  // 0C RIMM
+    12,  // 0D SODIMM
+    13,  // 0E SRIMM
+    24,  // 0F FB-DIMM
+    0,   // 10 Die
+};
+
+// The udev helper's form factor texts -> CIM codes.
+struct FormFactorName {
+  std::string_view text;
+  int cim;
+};
+constexpr std::array<FormFactorName, 16> kUdevFormFactors = {{
+    {"Other", 1}, {"Unknown", 0}, {"SIMM", 7}, {"SIP", 2}, {"Chip", 0}, {"DIP", 3}, {"ZIP", 4},
+    {"Proprietary Card", 6}, {"DIMM", 8}, {"TSOP", 9}, {"Row Of Chips", 0}, {"RIMM", 11}, {"SODIMM", 12},
+    {"SRIMM", 13}, {"FB-DIMM", 24}, {"Die", 0},
+}};
+
+// Cooling device types (type 27, offset 06h, bits 4:0) by the class they belong to.
+enum class Cooling { Fan, HeatPipe, Refrigeration, Other };
+Cooling cooling_kind(std::uint8_t type_and_status) {
+  const int type = type_and_status & 0x1F;
+  if (type == 0x08) return Cooling::HeatPipe;
+  if (type == 0x09) return Cooling::Refrigeration;
+  if (type >= 0x03 && type <= 0x07) return Cooling::Fan;
+  return Cooling::Other;
+}
+constexpr std::array<std::string_view, 8> kCoolingNames = {
+    "", "Other", "Unknown", "Fan", "Centrifugal Blower", "Chip Fan", "Cabinet Fan", "Power Supply Fan"};
+
+std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view fallback_name,
+                              std::string_view property) {
+  std::vector<Instance> out;
+  for (const SmbiosStructure* s : src.smbios_of_type(27)) {
+    const std::uint8_t type = s->byte(0x06).value_or(0);
+    if (cooling_kind(type) != kind) continue;
+    std::string name = s->string(0x0E).value_or("");
+    if (name.empty()) {
+      const int t = type & 0x1F;
+      name = kind == Cooling::Fan && t < static_cast<int>(kCoolingNames.size()) ? std::string(kCoolingNames[t])
+                                                                               : std::string(fallback_name);
+    }
+    out.push_back({{std::string(property), Value::of(name)}});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Instance> read_baseboard(LinuxSources& src) {
+  std::vector<Instance> out;
+  if (src.has_smbios_table()) {
+    for (const SmbiosStructure* s : src.smbios_of_type(2)) out.push_back({{"Manufacturer", string_or_null(s->string(0x04))}});
+    return out;
+  }
+  if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor")) out.push_back({{"Manufacturer", Value::of(*vendor)}});
+  return out;
+}
+
+std::vector<Instance> read_bios(LinuxSources& src) {
+  std::vector<Instance> out;
+  if (src.has_smbios_table()) {
+    for (const SmbiosStructure* s : src.smbios_of_type(0))
+      out.push_back({{"Name", string_or_null(s->string(0x05))}, {"Manufacturer", string_or_null(s->string(0x04))}});
+    return out;
+  }
+  const auto vendor = src.root.text(std::string(kDmiId) + "bios_vendor");
+  const auto version = src.root.text(std::string(kDmiId) + "bios_version");
+  if (vendor || version) out.push_back({{"Name", string_or_null(version)}, {"Manufacturer", string_or_null(vendor)}});
+  return out;
+}
+
+std::vector<Instance> read_system_slots(LinuxSources& src) {
+  std::vector<Instance> out;
+  for (const SmbiosStructure* s : src.smbios_of_type(9)) {
+    const auto usage = s->byte(0x07);
+    out.push_back({{"SlotDesignation", string_or_null(s->string(0x04))},
+                   {"CurrentUsage", usage ? Value::of(static_cast<int>(*usage)) : Value::null()}});
+  }
+  return out;
+}
+
+std::vector<Instance> read_port_connectors(LinuxSources& src) {
+  std::vector<Instance> out;
+  for (const SmbiosStructure* s : src.smbios_of_type(8)) {
+    const auto port = s->byte(0x08);
+    out.push_back({{"ExternalReferenceDesignator", string_or_null(s->string(0x06))},
+                   {"InternalReferenceDesignator", string_or_null(s->string(0x04))},
+                   {"PortType", port ? Value::of(static_cast<int>(*port)) : Value::null()}});
+  }
+  return out;
+}
+
+std::vector<Instance> read_enclosure(LinuxSources& src) {
+  std::vector<Instance> out;
+  if (src.has_smbios_table()) {
+    for (const SmbiosStructure* s : src.smbios_of_type(3)) {
+      const auto b = s->byte(0x05);
+      if (!b) continue;
+      out.push_back({{"ChassisTypes", Value::array({Value::of(*b & 0x7F)})},
+                     {"LockPresent", Value::of((*b & 0x80) != 0)}});
+    }
+    return out;
+  }
+  // The kernel masks the lock bit off; without the raw table no lock can be seen.
+  if (auto type = src.root.number(std::string(kDmiId) + "chassis_type"))
+    out.push_back({{"ChassisTypes", Value::array({Value::of(static_cast<std::int64_t>(*type))})},
+                   {"LockPresent", Value::of(false)}});
+  return out;
+}
+
+std::vector<Instance> read_physical_memory(LinuxSources& src) {
+  std::vector<Instance> out;
+  if (src.has_smbios_table()) {
+    for (const SmbiosStructure* s : src.smbios_of_type(17)) {
+      const std::uint16_t size = s->word(0x0C).value_or(0);
+      if (size == 0 || size == 0xFFFF) continue;  // empty slot, or size unknown
+      const std::uint8_t ff = s->byte(0x0E).value_or(2);
+      const int cim = ff < kSmbiosToCimFormFactor.size() ? kSmbiosToCimFormFactor[ff] : 0;
+      out.push_back({{"FormFactor", Value::of(cim)}});
+    }
+    return out;
+  }
+  // systemd's dmi_memory_id decodes type 17 at boot and stores it on the dmi device.
+  const UdevProperties props = src.names.udev("+dmi:id");
+  for (int n = 0; n < 256; ++n) {
+    const std::string prefix = "MEMORY_DEVICE_" + std::to_string(n) + "_";
+    const auto ff = props.find(prefix + "FORM_FACTOR");
+    const auto present = props.find(prefix + "PRESENT");
+    const auto size = props.find(prefix + "SIZE");
+    if (ff == props.end() && present == props.end() && size == props.end()) {
+      if (n > 0) break;
+      continue;
+    }
+    if (present != props.end() && present->second == "0") continue;
+    if (size == props.end() && present == props.end()) continue;
+    int cim = 0;
+    if (ff != props.end())
+      for (const auto& f : kUdevFormFactors)
+        if (f.text == ff->second) cim = f.cim;
+    out.push_back({{"FormFactor", Value::of(cim)}});
+  }
+  return out;
+}
+
+std::vector<Instance> read_fans(LinuxSources& src) {
+  if (src.has_smbios_table()) {
+    auto fans = cooling(src, Cooling::Fan, "Cooling Device", "Description");
+    if (!fans.empty()) return fans;
+  }
+  // Without cooling devices in the table, fans that hwmon sees spinning, and ACPI fans.
+  std::vector<Instance> out;
+  for (const std::string& chip : src.root.list("/sys/class/hwmon")) {
+    const std::string dir = "/sys/class/hwmon/" + chip + "/";
+    for (const std::string& file : src.root.list(dir)) {
+      if (file.rfind("fan", 0) != 0 || !file.ends_with("_input")) continue;
+      if (src.root.number(dir + file).value_or(0) <= 0) continue;
+      out.push_back({{"Description", Value::of("Cooling Device")}});
+    }
+  }
+  for (const std::string& dev : src.root.list("/sys/class/thermal"))
+    if (dev.rfind("cooling_device", 0) == 0 && src.root.text("/sys/class/thermal/" + dev + "/type") == "Fan")
+      out.push_back({{"Description", Value::of("Cooling Device")}});
+  return out;
+}
+
+std::vector<Instance> read_heat_pipes(LinuxSources& src) { return cooling(src, Cooling::HeatPipe, "Heat Pipe", "Name"); }
+
+std::vector<Instance> read_refrigeration(LinuxSources& src) {
+  return cooling(src, Cooling::Refrigeration, "Refrigeration", "Name");
+}
+
+namespace {
+
+// Temperature probe locations (type 28, offset 05h, bits 4:0).
+constexpr std::array<std::string_view, 16> kProbeLocations = {
+    "",        "Other",          "Unknown",         "CPU",          "Disk",         "Peripheral Bay",
+    "System Management Module", "Motherboard", "Memory Module", "CPU Module",  "Power Unit", "Add-in Card",
+    "Front Panel Board", "Back Panel Board", "Power System Board", "Drive Back Plane"};
+
+// hwmon chip names -> where their sensors sit, so the probe's description says cpu, motherboard or case.
+struct ChipPlace {
+  std::string_view chip_prefix;
+  std::string_view description;
+};
+constexpr std::array<ChipPlace, 14> kChipPlaces = {{
+    {"coretemp", "CPU Thermal Probe"},       {"k10temp", "CPU Thermal Probe"},
+    {"k8temp", "CPU Thermal Probe"},         {"zenpower", "CPU Thermal Probe"},
+    {"cpu_thermal", "CPU Thermal Probe"},    {"via_cputemp", "CPU Thermal Probe"},
+    {"acpitz", "Motherboard Thermal Probe"}, {"nct6", "Motherboard Thermal Probe"},
+    {"it87", "Motherboard Thermal Probe"},   {"it86", "Motherboard Thermal Probe"},
+    {"w83", "Motherboard Thermal Probe"},    {"f71", "Motherboard Thermal Probe"},
+    {"pch_", "Motherboard Thermal Probe"},   {"dell_smm", "Case Thermal Probe"},
+}};
+
+}  // namespace
+
+std::vector<Instance> read_temperature_probes(LinuxSources& src) {
+  std::vector<Instance> out;
+  if (src.has_smbios_table()) {
+    for (const SmbiosStructure* s : src.smbios_of_type(28)) {
+      std::string d = s->string(0x04).value_or("");
+      if (d.empty()) {
+        const int loc = s->byte(0x05).value_or(2) & 0x1F;
+        d = std::string(loc < static_cast<int>(kProbeLocations.size()) ? kProbeLocations[loc] : "Unknown") +
+            " Temperature Probe";
+      }
+      out.push_back({{"Description", Value::of(d)}});
+    }
+    if (!out.empty()) return out;
+  }
+  // One probe per hwmon chip with temperature inputs, described by where such a chip sits.
+  for (const std::string& chip : src.root.list("/sys/class/hwmon")) {
+    const std::string dir = "/sys/class/hwmon/" + chip + "/";
+    const std::string name = src.root.text(dir + "name").value_or("");
+    bool has_temp = false;
+    for (const std::string& file : src.root.list(dir))
+      has_temp = has_temp || (file.rfind("temp", 0) == 0 && file.ends_with("_input"));
+    if (!has_temp) continue;
+    for (const ChipPlace& p : kChipPlaces)
+      if (name.rfind(p.chip_prefix, 0) == 0) {
+        out.push_back({{"Description", Value::of(std::string(p.description))}});
+        break;
+      }
+  }
+  return out;
+}
+
+std::vector<Instance> read_motherboard(LinuxSources&) { return {{{"Description", Value::of("Motherboard")}}}; }
+
+std::vector<Instance> read_portable_batteries(LinuxSources& src) {
+  std::vector<Instance> out;
+  if (src.has_smbios_table()) {
+    for (std::size_t i = 0; i < src.smbios_of_type(22).size(); ++i)
+      out.push_back({{"Description", Value::of("Portable Battery")}});
+    return out;
+  }
+  for (const std::string& supply : src.root.list("/sys/class/power_supply")) {
+    const std::string dir = "/sys/class/power_supply/" + supply + "/";
+    if (src.root.text(dir + "type") != "Battery") continue;
+    const auto scope = src.root.text(dir + "scope");
+    if (scope && *scope != "System") continue;  // a mouse's or a headset's battery
+    out.push_back({{"Description", Value::of("Portable Battery")}});
+  }
+  return out;
+}
+
+}  // namespace rigview

@@ -1,0 +1,87 @@
+// Network adapters: the interfaces that belong to a device, named from the device databases.
+#include <set>
+
+#include "scan/linux/sources.h"
+#include "util/text.h"
+
+namespace rigview {
+namespace {
+
+using wmi::Instance;
+using wmi::Value;
+
+constexpr int kArphrdEther = 1;
+
+struct Adapter {
+  std::string name, maker;
+  bool wireless = false, ethernet = false;
+};
+
+std::vector<Adapter> adapters(LinuxSources& src) {
+  std::vector<Adapter> out;
+  std::set<std::string> phys;  // one Wi-Fi radio may carry several interfaces
+  for (const std::string& iface : src.root.list("/sys/class/net")) {
+    const std::string dir = "/sys/class/net/" + iface;
+    if (!src.root.exists(dir + "/device")) continue;  // bridges, veth, tun, loopback
+    Adapter a;
+    const auto uevent = parse_key_values(src.root.text(dir + "/uevent").value_or(""));
+    a.wireless = (uevent.count("DEVTYPE") && uevent.at("DEVTYPE") == "wlan") || src.root.exists(dir + "/phy80211") ||
+                 src.root.exists(dir + "/wireless");
+    if (a.wireless) {
+      const std::string phy = src.root.resolve(dir + "/phy80211").value_or(iface);
+      if (!phys.insert(phy).second) continue;
+    }
+    a.ethernet = src.root.number(dir + "/type").value_or(0) == kArphrdEther;
+    const std::string ifindex = src.root.text(dir + "/ifindex").value_or("");
+    UdevProperties props = src.names.udev("n" + ifindex);
+    std::string vendor = props.count("ID_VENDOR_FROM_DATABASE") ? props["ID_VENDOR_FROM_DATABASE"] : "";
+    std::string model = props.count("ID_MODEL_FROM_DATABASE") ? props["ID_MODEL_FROM_DATABASE"] : "";
+    const std::string path = src.root.resolve(dir + "/device").value_or("");
+    if (model.empty()) {
+      if (const auto pci = src.pci_parent(path)) {
+        if (const PciDevice* d = src.pci_at(*pci)) {
+          vendor = d->vendor_name;
+          model = d->device_name.empty() ? d->name() : d->device_name;
+        }
+      } else {
+        // USB adapters: the device's own strings.
+        const std::string usb_dir = path.substr(0, path.rfind(':') == std::string::npos ? path.size() : path.rfind('/'));
+        vendor = src.root.text(usb_dir + "/manufacturer").value_or("");
+        model = src.root.text(usb_dir + "/product").value_or(iface);
+      }
+    }
+    a.maker = vendor;
+    a.name = vendor.empty() ? model : vendor + " " + model;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Instance> read_network_adapters(LinuxSources& src) {
+  std::vector<Instance> out;
+  for (const Adapter& a : adapters(src)) {
+    Value type = a.wireless ? Value::of("Wireless") : a.ethernet ? Value::of("Ethernet 802.3") : Value::null();
+    out.push_back({{"AdapterType", type},
+                   {"Name", Value::of(a.name)},
+                   {"Manufacturer", a.maker.empty() ? Value::null() : Value::of(a.maker)}});
+  }
+  return out;
+}
+
+// A Wi-Fi adapter whose name does not say so is described as wireless, so it is recognised as one.
+std::vector<Instance> read_network_configurations(LinuxSources& src) {
+  std::vector<Instance> out;
+  for (const Adapter& a : adapters(src)) {
+    std::string description = a.name;
+    const std::string lower = to_lower(description);
+    bool says_wireless = false;
+    for (const char* w : {"wireless", "wi-fi", "wifi", "wlan", "802.11"}) says_wireless = says_wireless || contains(lower, w);
+    if (a.wireless && !says_wireless) description += " Wireless Adapter";
+    out.push_back({{"Description", Value::of(description)}});
+  }
+  return out;
+}
+
+}  // namespace rigview

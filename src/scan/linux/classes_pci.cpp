@@ -1,0 +1,78 @@
+// Classes that are PCI functions of a given class code, named from the device databases.
+#include <initializer_list>
+
+#include "scan/linux/sources.h"
+
+namespace rigview {
+namespace {
+
+using wmi::Instance;
+using wmi::Value;
+
+// class_id: 0xCCSS; prog_if: -1 for any programming interface.
+struct PciMatch {
+  unsigned class_id;
+  int prog_if;
+};
+
+bool matches_any(const PciDevice& d, std::initializer_list<PciMatch> list) {
+  for (const PciMatch& m : list)
+    if (d.class_id() == m.class_id && (m.prog_if < 0 || static_cast<int>(d.class_code & 0xFF) == m.prog_if))
+      return true;
+  return false;
+}
+
+std::vector<Instance> named(LinuxSources& src, std::initializer_list<PciMatch> list, const char* property) {
+  std::vector<Instance> out;
+  for (const PciDevice& d : src.pci())
+    if (matches_any(d, list)) out.push_back({{property, Value::of(d.name())}});
+  return out;
+}
+
+}  // namespace
+
+std::vector<Instance> read_scsi_controllers(LinuxSources& src) {
+  std::vector<Instance> out;
+  for (const PciDevice& d : src.pci()) {
+    if (matches_any(d, {{0x0108, 0x02}}))
+      out.push_back({{"Name", Value::of("Standard NVM Express Controller")}});  // the inbox driver's name
+    else if (matches_any(d, {{0x0100, -1}, {0x0104, -1}, {0x0107, -1}}))
+      out.push_back({{"Name", Value::of(d.name())}});
+  }
+  return out;
+}
+
+// The description says whether the adapter is a chip on the board or a card, so that the model
+// shows the right part: a display function on the root bus is integrated, anything behind a bridge
+// is taken for an add-in card.
+std::vector<Instance> read_video_controllers(LinuxSources& src) {
+  std::vector<Instance> out;
+  for (const PciDevice& d : src.pci()) {
+    if (d.class_code >> 16 != 0x03) continue;
+    const auto path = src.root.resolve("/sys/bus/pci/devices/" + d.address);
+    const bool integrated = !path || pci_depth(*path) <= 1;
+    const std::string vendor = d.vendor_name.empty() ? "" : short_vendor(d.vendor_name) + " ";
+    const std::string model = d.device_name.empty() ? d.name() : vendor + marketing_name(d.device_name);
+    out.push_back({{"Description", Value::of(model + (integrated ? " chip graphics" : " graphics card"))}});
+  }
+  return out;
+}
+
+std::vector<Instance> read_pcmcia_controllers(LinuxSources& src) {
+  return named(src, {{0x0607, -1}, {0x0605, -1}}, "Name");
+}
+
+std::vector<Instance> read_1394_controllers(LinuxSources& src) { return named(src, {{0x0c00, -1}}, "Name"); }
+
+std::vector<Instance> read_infrared_devices(LinuxSources& src) {
+  std::vector<Instance> out = named(src, {{0x0d00, -1}}, "Name");
+  // IrDA ports described by the firmware.
+  for (const std::string& dev : src.root.list("/sys/bus/pnp/devices")) {
+    const auto id = src.root.text("/sys/bus/pnp/devices/" + dev + "/id").value_or("");
+    if (id.find("PNP0510") != std::string::npos || id.find("PNP0511") != std::string::npos)
+      out.push_back({{"Name", Value::of("Infrared Device")}});
+  }
+  return out;
+}
+
+}  // namespace rigview

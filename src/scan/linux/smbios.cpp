@@ -1,0 +1,71 @@
+#include "scan/linux/smbios.h"
+
+namespace rigview {
+
+std::optional<std::uint8_t> SmbiosStructure::byte(std::size_t offset) const {
+  if (offset >= formatted.size()) return std::nullopt;
+  return formatted[offset];
+}
+
+std::optional<std::uint16_t> SmbiosStructure::word(std::size_t offset) const {
+  if (offset + 1 >= formatted.size()) return std::nullopt;
+  return static_cast<std::uint16_t>(formatted[offset] | (formatted[offset + 1] << 8));
+}
+
+std::optional<std::string> SmbiosStructure::string(std::size_t offset) const {
+  const auto index = byte(offset);
+  if (!index || *index == 0 || *index > strings.size()) return std::nullopt;
+  return strings[*index - 1];
+}
+
+namespace {
+std::string clean(std::string_view raw) {
+  std::string s;
+  for (char c : raw) s += (static_cast<unsigned char>(c) < 32 || c == 127) ? '.' : c;
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+std::vector<SmbiosStructure> parse_smbios(std::span<const std::uint8_t> table) {
+  std::vector<SmbiosStructure> out;
+  std::size_t pos = 0;
+  while (pos + 4 <= table.size()) {
+    const std::uint8_t type = table[pos];
+    const std::uint8_t length = table[pos + 1];
+    if (length < 4 || pos + length > table.size()) break;
+    SmbiosStructure s;
+    s.type = type;
+    s.handle = static_cast<std::uint16_t>(table[pos + 2] | (table[pos + 3] << 8));
+    s.formatted.assign(table.begin() + static_cast<std::ptrdiff_t>(pos),
+                       table.begin() + static_cast<std::ptrdiff_t>(pos + length));
+    // String set: NUL-terminated strings, ended by an extra NUL (two NULs when there are none).
+    std::size_t p = pos + length;
+    bool terminated = false;
+    if (p + 1 < table.size() && table[p] == 0 && table[p + 1] == 0) {
+      p += 2;
+      terminated = true;
+    } else {
+      while (p < table.size()) {
+        const std::size_t start = p;
+        while (p < table.size() && table[p] != 0) ++p;
+        if (p >= table.size()) break;
+        s.strings.push_back(clean({reinterpret_cast<const char*>(table.data() + start), p - start}));
+        ++p;
+        if (p < table.size() && table[p] == 0) {
+          ++p;
+          terminated = true;
+          break;
+        }
+      }
+    }
+    if (!terminated) break;
+    if (type == 127) break;
+    out.push_back(std::move(s));
+    pos = p;
+  }
+  return out;
+}
+
+}  // namespace rigview

@@ -1,0 +1,92 @@
+#pragma once
+// What the Linux class readers share: the system root, device names, the SMBIOS table and the PCI bus,
+// each read once per scan.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scan/linux/device_names.h"
+#include "scan/linux/smbios.h"
+#include "scan/linux/sysroot.h"
+#include "scan/wmi/provider.h"
+
+namespace rigview {
+
+struct PciDevice {
+  std::string address;  // "0000:00:02.0"
+  unsigned class_code = 0;  // 0xCCSSPP
+  unsigned vendor = 0, device = 0;
+  bool has_driver = false;
+  std::string vendor_name;  // from the udev database or the PCI id database; may be empty
+  std::string device_name;
+
+  unsigned class_id() const { return class_code >> 8; }  // 0xCCSS
+  // "<vendor> <device>", or the ids when the databases do not know them.
+  std::string name() const;
+};
+
+class LinuxSources {
+ public:
+  explicit LinuxSources(std::filesystem::path root_path) : root(std::move(root_path)), names(root) {}
+
+  SysRoot root;
+  DeviceNames names;
+
+  // The raw SMBIOS structures when the table is readable (root), else none.
+  const std::vector<SmbiosStructure>& smbios();
+  bool has_smbios_table();
+  std::vector<const SmbiosStructure*> smbios_of_type(std::uint8_t type);
+
+  const std::vector<PciDevice>& pci();
+  const PciDevice* pci_at(const std::string& address);
+
+  // The nearest PCI or USB device above a sysfs device path ("/sys/devices/.../0000:00:03.0/virtio2/net/eth0").
+  std::optional<std::string> pci_parent(const std::string& device_path);
+
+ private:
+  std::optional<std::vector<SmbiosStructure>> smbios_;
+  std::optional<std::vector<PciDevice>> pci_;
+};
+
+// How many PCI functions a sysfs path passes through: 1 for a device on a root bus.
+int pci_depth(const std::string& device_path);
+bool is_pci_function_name(const std::string& name);
+
+using ClassReader = std::vector<wmi::Instance> (*)(LinuxSources&);
+
+// The class readers, one per class; each file of this folder defines those of one source.
+std::vector<wmi::Instance> read_baseboard(LinuxSources&);
+std::vector<wmi::Instance> read_bios(LinuxSources&);
+std::vector<wmi::Instance> read_system_slots(LinuxSources&);
+std::vector<wmi::Instance> read_port_connectors(LinuxSources&);
+std::vector<wmi::Instance> read_enclosure(LinuxSources&);
+std::vector<wmi::Instance> read_physical_memory(LinuxSources&);
+std::vector<wmi::Instance> read_fans(LinuxSources&);
+std::vector<wmi::Instance> read_heat_pipes(LinuxSources&);
+std::vector<wmi::Instance> read_refrigeration(LinuxSources&);
+std::vector<wmi::Instance> read_temperature_probes(LinuxSources&);
+std::vector<wmi::Instance> read_motherboard(LinuxSources&);
+std::vector<wmi::Instance> read_batteries(LinuxSources&);
+std::vector<wmi::Instance> read_portable_batteries(LinuxSources&);
+std::vector<wmi::Instance> read_scsi_controllers(LinuxSources&);
+std::vector<wmi::Instance> read_video_controllers(LinuxSources&);
+std::vector<wmi::Instance> read_pcmcia_controllers(LinuxSources&);
+std::vector<wmi::Instance> read_1394_controllers(LinuxSources&);
+std::vector<wmi::Instance> read_infrared_devices(LinuxSources&);
+std::vector<wmi::Instance> read_disk_drives(LinuxSources&);
+std::vector<wmi::Instance> read_cdrom_drives(LinuxSources&);
+std::vector<wmi::Instance> read_floppy_drives(LinuxSources&);
+std::vector<wmi::Instance> read_tape_drives(LinuxSources&);
+std::vector<wmi::Instance> read_pointing_devices(LinuxSources&);
+std::vector<wmi::Instance> read_keyboards(LinuxSources&);
+std::vector<wmi::Instance> read_serial_ports(LinuxSources&);
+std::vector<wmi::Instance> read_parallel_ports(LinuxSources&);
+std::vector<wmi::Instance> read_usb_hubs(LinuxSources&);
+std::vector<wmi::Instance> read_sound_devices(LinuxSources&);
+std::vector<wmi::Instance> read_operating_system(LinuxSources&);
+std::vector<wmi::Instance> read_computer_system(LinuxSources&);
+std::vector<wmi::Instance> read_processors(LinuxSources&);
+std::vector<wmi::Instance> read_network_adapters(LinuxSources&);
+std::vector<wmi::Instance> read_network_configurations(LinuxSources&);
+
+}  // namespace rigview

@@ -1,0 +1,99 @@
+#pragma once
+// The scan: 33 collectors, each asking the query layer for one hardware class and appending one
+// section to the report text; scan_pc runs them in order and save_report writes the file.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "inventory/report_sections.h"
+#include "scan/scan_observer.h"
+#include "scan/wmi/locator.h"
+#include "scan/wmi/provider.h"
+
+namespace rigview {
+
+// Where the scan connects: the local machine as the current user, so server, user and password are
+// empty for every build; the namespace is a setting.
+struct WmiConnection {
+  std::string server;
+  std::string name_space = std::string(wmi::kDefaultNamespace);
+  std::string user;
+  std::string password;
+};
+
+struct CollectorSpec;
+
+class ReportScanner {
+ public:
+  ReportScanner(wmi::Provider& provider, WmiConnection connection, ScanObserver& observer)
+      : provider_(provider), connection_(std::move(connection)), observer_(observer) {}
+
+  // Runs every collector, then writes the report. False when the file could not be written.
+  bool scan_pc(const std::filesystem::path& report);
+  // Writes report_text and one more line end, whole: a temporary file renamed over the old one.
+  bool save_report(const std::filesystem::path& report) const;
+
+  const std::string& report_text() const { return report_text_; }
+
+  void collect_baseboard();
+  void collect_battery();
+  void collect_bios();
+  void collect_diskdrive();
+  void collect_fan();
+  void collect_heatpipe();
+  void collect_infrared();
+  void collect_motherboard();
+  void collect_parallel();
+  void collect_pci();
+  void collect_pcmcia();
+  void collect_pointing();
+  void collect_refrigeration();
+  void collect_scsi();
+  void collect_serial();
+  void collect_sound();
+  void collect_systemmemory();
+  void collect_tape();
+  void collect_tempprobe();
+  void collect_video();
+  void collect_memcard();
+  void collect_cd();
+  void collect_cpu();
+  void collect_floppy();
+  void collect_os();
+  void collect_keyboard();
+  void collect_usb();
+  void collect_ethernet();
+  void collect_1394();
+  void collect_connectors();
+  void collect_enclosure();
+  void collect_pbattery();
+  void collect_wireless();
+
+ private:
+  void run_collector(SectionId section);
+  void collect_processors();
+  // Connects and runs one query; none when the connection or the query fails.
+  std::optional<wmi::SWbemObjectSet> query(std::string_view wql);
+  void append(std::string_view value);
+  void instance(const CollectorSpec& spec, const wmi::SWbemObject& object);
+
+  wmi::Provider& provider_;
+  WmiConnection connection_;
+  ScanObserver& observer_;
+
+  // Text state of the scan.
+  std::string report_text_;
+  std::string section_values_;
+  std::string current_value_;
+  std::int16_t instance_count_ = 0;
+  // Holders of the properties that do not share current_value; emptied when a collector starts.
+  std::string holder2_, holder3_;
+};
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// A value as it may stand on a report line: CR and LF become blanks, bytes that are not UTF-8 are repaired.
+std::string report_line_text(std::string_view value);
+
+}  // namespace rigview
