@@ -25,12 +25,18 @@ std::vector<InputDevice> input_devices(LinuxSources& src) {
   InputDevice cur;
   bool open = false;
   std::size_t start = 0;
+  // The rest of the line after "key=", without quotes.
   auto field = [](const std::string& line, const std::string& key) -> std::string {
     const auto at = line.find(key + "=");
     if (at == std::string::npos) return {};
-    std::string v = line.substr(at + key.size() + 1);
-    if (!v.empty() && v.front() == '"') v = v.substr(1, v.rfind('"') == 0 ? std::string::npos : v.rfind('"') - 1);
+    std::string v = trim_whitespace(line.substr(at + key.size() + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     return v;
+  };
+  // One blank-separated word after "key=" ("I: Bus=0003 Vendor=046d ...").
+  auto word = [&](const std::string& line, const std::string& key) {
+    const std::string v = field(line, key);
+    return v.substr(0, v.find(' '));
   };
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
@@ -45,7 +51,7 @@ std::vector<InputDevice> input_devices(LinuxSources& src) {
       continue;
     }
     open = true;
-    if (line.rfind("I:", 0) == 0) cur.bus = static_cast<unsigned>(parse_unsigned(field(line, "Bus"), 16).value_or(0));
+    if (line.rfind("I:", 0) == 0) cur.bus = static_cast<unsigned>(parse_unsigned(word(line, "Bus"), 16).value_or(0));
     else if (line.rfind("N:", 0) == 0) cur.name = field(line, "Name");
     else if (line.rfind("P:", 0) == 0) cur.phys = field(line, "Phys");
     else if (line.rfind("H:", 0) == 0) cur.handlers = field(line, "Handlers");

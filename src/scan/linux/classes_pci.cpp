@@ -50,7 +50,13 @@ std::vector<Instance> read_video_controllers(LinuxSources& src) {
   for (const PciDevice& d : src.pci()) {
     if (d.class_code >> 16 != 0x03) continue;
     const auto path = src.root.resolve("/sys/bus/pci/devices/" + d.address);
-    const bool integrated = !path || pci_depth(*path) <= 1;
+    bool integrated = !path || pci_depth(*path) <= 1;
+    // APU graphics sit behind a bridge inside the processor, which the databases call "Internal".
+    if (path && pci_depth(*path) == 2) {
+      const auto up = src.pci_parent(path->substr(0, path->rfind('/')));
+      const PciDevice* bridge = up ? src.pci_at(*up) : nullptr;
+      integrated = bridge && bridge->device_name.find("Internal") != std::string::npos;
+    }
     const std::string vendor = d.vendor_name.empty() ? "" : short_vendor(d.vendor_name) + " ";
     const std::string model = d.device_name.empty() ? d.name() : vendor + marketing_name(d.device_name);
     out.push_back({{"Description", Value::of(model + (integrated ? " chip graphics" : " graphics card"))}});

@@ -142,9 +142,8 @@ std::vector<Instance> read_sound_devices(LinuxSources& src) {
       codecs = true;
     }
     if (codecs) continue;
-    // Not HD-Audio: the card's own name from the card list.
-    const std::string id = src.root.text(dir + "/id").value_or(card);
-    std::string name = id;
+    // Not HD-Audio: the card's own name from the card list, else its id.
+    std::string name = src.root.text(dir + "/id").value_or("");
     const std::string cards = src.root.text("/proc/asound/cards").value_or("");
     const std::string number = card.substr(4);
     for (std::size_t start = 0; start < cards.size();) {
@@ -157,7 +156,7 @@ std::vector<Instance> read_sound_devices(LinuxSources& src) {
         if (dash != std::string::npos) name = line.substr(dash + 3);
       }
     }
-    out.push_back({{"Name", Value::of(name)}});
+    if (!name.empty()) out.push_back({{"Name", Value::of(name)}});
   }
   return out;
 }

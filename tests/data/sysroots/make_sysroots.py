@@ -1,0 +1,376 @@
+#!/usr/bin/env python3
+"""Builds the recorded system trees the Linux provider is tested on.
+
+Each tree is laid out as the kernel and udev lay out a real machine (sysfs ABI, procfs texts, udev
+database files, an SMBIOS structure table), so the provider reads it exactly as it reads a live
+system. Run from this folder; it rewrites desktop/, laptop/, vm/ and container/.
+"""
+import os
+import shutil
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Tree:
+    def __init__(self, name):
+        self.root = os.path.join(HERE, name)
+        shutil.rmtree(self.root, ignore_errors=True)
+        os.makedirs(self.root)
+
+    def path(self, p):
+        return os.path.join(self.root, p.lstrip("/"))
+
+    def write(self, p, text):
+        full = self.path(p)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        mode = "wb" if isinstance(text, bytes) else "w"
+        with open(full, mode) as f:
+            f.write(text)
+
+    def link(self, p, target):
+        full = self.path(p)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        os.symlink(target, full)
+
+    def rel_link(self, p, target_abs):
+        """A link at p to the absolute in-tree path target_abs, written relative as sysfs does."""
+        rel = os.path.relpath(target_abs, os.path.dirname(p))
+        self.link(p, rel)
+
+    # --- building blocks -------------------------------------------------------------------------
+
+    def pci(self, parent, addr, cls, vendor, device, vname=None, dname=None, driver=True):
+        dev = f"{parent}/{addr}"
+        self.write(f"{dev}/class", f"0x{cls:06x}\n")
+        self.write(f"{dev}/vendor", f"0x{vendor:04x}\n")
+        self.write(f"{dev}/device", f"0x{device:04x}\n")
+        if driver:
+            self.rel_link(f"{dev}/driver", "/sys/bus/pci/drivers/pcieport")
+        self.rel_link(f"/sys/bus/pci/devices/{addr}", dev)
+        if vname:
+            self.write(f"/run/udev/data/+pci:{addr}",
+                       f"E:ID_VENDOR_FROM_DATABASE={vname}\nE:ID_MODEL_FROM_DATABASE={dname}\n")
+        return dev
+
+    def block(self, name, device_dir, devnum, attrs=None, udev=None, device_link=True):
+        bdir = f"{device_dir}/block/{name}"
+        self.write(f"{bdir}/dev", devnum + "\n")
+        if device_link:
+            self.rel_link(f"{bdir}/device", device_dir)
+        for k, v in (attrs or {}).items():
+            self.write(f"{device_dir}/{k}", v + "\n")
+        self.rel_link(f"/sys/block/{name}", bdir)
+        if udev:
+            self.write(f"/run/udev/data/b{devnum}", "".join(f"E:{k}={v}\n" for k, v in udev.items()))
+
+    def net(self, name, device_dir, ifindex, arp_type=1, wlan=False, udev=None):
+        ndir = f"{device_dir}/net/{name}" if device_dir else f"/sys/devices/virtual/net/{name}"
+        self.write(f"{ndir}/type", f"{arp_type}\n")
+        self.write(f"{ndir}/ifindex", f"{ifindex}\n")
+        self.write(f"{ndir}/uevent", f"INTERFACE={name}\nIFINDEX={ifindex}\n" + ("DEVTYPE=wlan\n" if wlan else ""))
+        if device_dir:
+            self.rel_link(f"{ndir}/device", device_dir)
+        if wlan:
+            self.write(f"{device_dir}/ieee80211/phy0/index", "0\n")
+            self.rel_link(f"{ndir}/phy80211", f"{device_dir}/ieee80211/phy0")
+        self.rel_link(f"/sys/class/net/{name}", ndir)
+        if udev:
+            self.write(f"/run/udev/data/n{ifindex}", "".join(f"E:{k}={v}\n" for k, v in udev.items()))
+
+    def usb(self, controller_dir, name, device_class, speed, extra=None):
+        d = f"{controller_dir}/{name}" if name.startswith("usb") else None
+        return d
+
+    def cpus(self, model, vendor, packages, cores):
+        info = []
+        n = 0
+        for p in range(packages):
+            for c in range(cores):
+                self.write(f"/sys/devices/system/cpu/cpu{n}/topology/physical_package_id", f"{p}\n")
+                info.append(f"processor\t: {n}\nvendor_id\t: {vendor}\nmodel name\t: {model}\n"
+                            f"physical id\t: {p}\ncore id\t\t: {c}\n")
+                n += 1
+        self.write("/sys/devices/system/cpu/online", f"0-{n - 1}\n")
+        self.write("/proc/cpuinfo", "\n".join(info) + "\n")
+
+    def os_release(self, pretty):
+        self.write("/etc/os-release", f'PRETTY_NAME="{pretty}"\nNAME="x"\nID=x\n')
+
+    def hwmon(self, index, name, files):
+        d = f"/sys/devices/platform/hwmon-host.{index}/hwmon/hwmon{index}"
+        self.write(f"{d}/name", name + "\n")
+        for k, v in files.items():
+            self.write(f"{d}/{k}", f"{v}\n")
+        self.rel_link(f"/sys/class/hwmon/hwmon{index}", d)
+
+    def input_devices(self, devices):
+        blocks = []
+        for d in devices:
+            blocks.append(
+                f"I: Bus={d['bus']:04x} Vendor=0001 Product=0001 Version=0001\n"
+                f"N: Name=\"{d['name']}\"\nP: Phys={d.get('phys', '')}\nS: Sysfs=/devices/x\nU: Uniq=\n"
+                f"H: Handlers={d['handlers']}\nB: PROP=0\nB: EV=120013\nB: KEY={d.get('key', '0')}\n")
+        self.write("/proc/bus/input/devices", "\n".join(blocks) + "\n")
+
+    def tty(self, name, device_dir, port_type, line):
+        tdir = f"{device_dir}/tty/{name}"
+        self.write(f"{tdir}/type", f"{port_type}\n")
+        self.write(f"{tdir}/line", f"{line}\n")
+        self.rel_link(f"{tdir}/device", device_dir)
+        self.rel_link(f"/sys/class/tty/{name}", tdir)
+
+
+# A full keyboard: KEY bitmap with the letter keys (and more) set.
+FULL_KEYBOARD = "1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe"
+CONSUMER_KEYS = "3fff 0 0 483ffff17aff32d bfd4444600000000 1 130ff38b17c000 677bfad9415fed 9ed68000004400 10000002"
+MOUSE_KEYS = "1f0000 0 0 0 0"
+
+
+def smbios_structure(stype, handle, body, strings):
+    data = struct.pack("<BBH", stype, 4 + len(body), handle) + body
+    if strings:
+        data += b"".join(s.encode() + b"\0" for s in strings) + b"\0"
+    else:
+        data += b"\0\0"
+    return data
+
+
+def smbios_table(structures):
+    handle = 0
+    out = b""
+    for stype, body, strings in structures:
+        out += smbios_structure(stype, handle, body, strings)
+        handle += 1
+    out += smbios_structure(127, handle, b"", [])
+    return out
+
+
+def bios(vendor, version, date):
+    return (0, bytes([1, 2, 0, 0xF0, 3, 0xFF]) + b"\0" * 8, [vendor, version, date])
+
+
+def baseboard(maker, product):
+    return (2, bytes([1, 2, 0, 0]), [maker, product])
+
+
+def chassis(maker, ctype, lock):
+    return (3, bytes([1, ctype | (0x80 if lock else 0), 0, 0, 0]), [maker])
+
+
+def connector(internal, external, port_type):
+    strings = [s for s in (internal, external) if s]
+    i = strings.index(internal) + 1 if internal else 0
+    e = strings.index(external) + 1 if external else 0
+    return (8, bytes([i, 0, e, 0, port_type]), strings)
+
+
+def slot(designation, slot_type, width, usage):
+    return (9, bytes([1, slot_type, width, usage, 4, 1, 0, 0x0C, 0x01]), [designation])
+
+
+def memory(size_mb, form_factor, locator):
+    body = struct.pack("<HHHHHBBBBBH", 0x1000, 0xFFFE, 64, 64, size_mb, form_factor, 0, 1, 2, 0x1A, 0x80)
+    return (17, body, [locator, "BANK 0"])
+
+
+def cooling(device_type, description):
+    body = struct.pack("<HBBIH", 0xFFFF, device_type | 0x60, 1, 0, 0x8000) + bytes([1 if description else 0])
+    return (27, body, [description] if description else [])
+
+
+def probe(description, location):
+    body = bytes([1 if description else 0, location | 0x60]) + b"\0" * 16
+    return (28, body, [description] if description else [])
+
+
+def desktop():
+    t = Tree("desktop")
+    root = "/sys/devices/pci0000:00"
+    t.write("/sys/firmware/dmi/tables/DMI", smbios_table([
+        bios("American Megatrends International, LLC.", "1.A0", "03/14/2024"),
+        baseboard("Micro-Star International Co., Ltd.", "PRO Z790-P WIFI (MS-7E06)"),
+        chassis("Micro-Star International Co., Ltd.", 0x03, False),
+        connector("JUSB1", "USB 3.2 Gen1 Type-A", 0x10),
+        connector("LAN1", "RJ45 LAN", 0x1F),
+        connector("AUDIO1", "Audio Line Out (Rear)", 0x1D),
+        connector("JAUD1", "Audio Mic (Front)", 0x1D),
+        connector("SATA1", None, 0x20),
+        connector("SATA2", None, 0x20),
+        connector("CPU_FAN1", "Processor Fan", 0xFF),
+        connector("HDMI1", "HDMI", 0x1C),
+        slot("J6B2 - PCI EXPRESS X16", 0xB6, 0x0D, 4),
+        slot("J6D1 - PCI EXPRESS X1", 0xA5, 0x08, 3),
+        slot("J7B1 - PCI EXPRESS X4", 0xA8, 0x0A, 3),
+        slot("J8B4 - PCI", 0x06, 0x05, 4),
+        memory(16384, 0x09, "DIMMA1"), memory(0, 0x09, "DIMMA2"),
+        memory(16384, 0x09, "DIMMB1"), memory(16384, 0x09, "DIMMB2"),
+        cooling(0x05, "CPU Fan"), cooling(0x06, None), cooling(0x08, "VRM Heat Pipe"),
+        probe("CPU Thermal Probe", 0x03), probe(None, 0x07),
+    ]))
+    for k, v in {"board_vendor": "Micro-Star International Co., Ltd.", "bios_vendor": "American Megatrends International, LLC.",
+                 "bios_version": "1.A0", "chassis_type": "3"}.items():
+        t.write(f"/sys/class/dmi/id/{k}", v + "\n")
+    t.pci(root, "0000:00:00.0", 0x060000, 0x8086, 0xa700, "Intel Corporation", "Raptor Lake-S Host Bridge/DRAM Registers")
+    xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7ae0, "Intel Corporation", "Alder Lake-S PCH USB 3.2 Gen 2x2 XHCI Controller")
+    sata = t.pci(root, "0000:00:17.0", 0x010601, 0x8086, 0x7ae2, "Intel Corporation", "Alder Lake-S PCH SATA Controller [AHCI Mode]")
+    t.pci(root, "0000:00:1f.3", 0x040300, 0x8086, 0x7ad0, "Intel Corporation", "Alder Lake-S HD Audio Controller")
+    wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7af0, "Intel Corporation", "Alder Lake-S PCH CNVi WiFi")
+    gpu_port = t.pci(root, "0000:00:01.0", 0x060400, 0x8086, 0xa70d, "Intel Corporation", "Raptor Lake PCIe 5.0 Graphics Port")
+    t.pci(gpu_port, "0000:01:00.0", 0x030000, 0x10de, 0x2786, "NVIDIA Corporation", "AD104 [GeForce RTX 4070]")
+    t.pci(gpu_port, "0000:01:00.1", 0x040300, 0x10de, 0x22bc, "NVIDIA Corporation", "AD104 High Definition Audio Controller")
+    nvme_port = t.pci(root, "0000:00:1a.0", 0x060400, 0x8086, 0x7ac8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #25")
+    nvme = t.pci(nvme_port, "0000:04:00.0", 0x010802, 0x15b7, 0x5030, "Sandisk Corp", "WD Black SN850X NVMe SSD")
+    lan_port = t.pci(root, "0000:00:1c.0", 0x060400, 0x8086, 0x7ab8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #1")
+    lan = t.pci(lan_port, "0000:05:00.0", 0x020000, 0x8086, 0x15f3, "Intel Corporation", "Ethernet Controller I225-V")
+
+    # Disks: NVMe, a SATA disk behind libata, a four-slot USB card reader, a SATA optical drive.
+    t.write(f"{nvme}/nvme/nvme0/model", "WD_BLACK SN850X 2000GB                  \n")
+    t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0")
+    t.rel_link(f"{nvme}/nvme/nvme0/nvme0n1/device", f"{nvme}/nvme/nvme0")
+    ata = f"{sata}/ata3/host2/target2:0:0/2:0:0:0"
+    t.block("sda", ata, "8:0", {"vendor": "ATA     ", "model": "ST2000DM008-2FR1"},
+            {"ID_BUS": "ata", "ID_ATA_SATA": "1", "ID_MODEL": "ST2000DM008-2FR102",
+             "ID_MODEL_ENC": "ST2000DM008-2FR102\\x20\\x20\\x20\\x20"})
+    reader = f"{xhci}/usb1/1-4/1-4:1.0/host6/target6:0:0"
+    for lun, (model, letter) in enumerate([("SD/MMC", "b"), ("Compact Flash", "c"), ("SM/xD-Picture", "d"), ("MS/MS-Pro", "e")]):
+        t.block(f"sd{letter}", f"{reader}/6:0:0:{lun}", f"8:{16 * (lun + 1)}",
+                {"vendor": "Generic-", "model": model.ljust(16)}, {"ID_BUS": "usb"})
+    t.block("sr0", f"{sata}/ata5/host4/target4:0:0/4:0:0:0", "11:0", {"vendor": "ASUS    ", "model": "DRW-24F1ST   d  "})
+    t.write("/sys/devices/virtual/block/loop0/dev", "7:0\n")
+    t.rel_link("/sys/block/loop0", "/sys/devices/virtual/block/loop0")
+
+    # USB: two root hubs of one xHCI controller, a hub, the reader, keyboard and mouse.
+    for bus, speed in (("usb1", 480), ("usb2", 10000)):
+        t.write(f"{xhci}/{bus}/bDeviceClass", "09\n")
+        t.write(f"{xhci}/{bus}/speed", f"{speed}\n")
+        t.rel_link(f"/sys/bus/usb/devices/{bus}", f"{xhci}/{bus}")
+    for dev, cls, speed in (("1-2", "00", 12), ("1-3", "00", 12), ("1-4", "00", 480), ("1-5", "09", 480)):
+        t.write(f"{xhci}/usb1/{dev}/bDeviceClass", cls + "\n")
+        t.write(f"{xhci}/usb1/{dev}/speed", f"{speed}\n")
+        t.rel_link(f"/sys/bus/usb/devices/{dev}", f"{xhci}/usb1/{dev}")
+    t.rel_link("/sys/bus/usb/devices/1-4:1.0", f"{xhci}/usb1/1-4/1-4:1.0")
+
+    t.input_devices([
+        {"bus": 0x19, "name": "Power Button", "phys": "PNP0C0C/button/input0", "handlers": "kbd event0", "key": "10000000000000 0"},
+        {"bus": 0x03, "name": "Logitech USB Keyboard", "phys": "usb-0000:00:14.0-2/input0", "handlers": "sysrq kbd leds event1", "key": FULL_KEYBOARD},
+        {"bus": 0x03, "name": "Logitech USB Keyboard Consumer Control", "phys": "usb-0000:00:14.0-2/input1", "handlers": "kbd event2", "key": CONSUMER_KEYS},
+        {"bus": 0x03, "name": "Logitech USB Optical Mouse", "phys": "usb-0000:00:14.0-3/input0", "handlers": "mouse0 event3", "key": MOUSE_KEYS},
+    ])
+    t.net("enp5s0", lan, 2, udev={"ID_VENDOR_FROM_DATABASE": "Intel Corporation", "ID_MODEL_FROM_DATABASE": "Ethernet Controller I225-V"})
+    t.net("wlp0s20f3", wifi, 3, wlan=True)
+    t.net("lo", None, 1, arp_type=772)
+    t.net("docker0", None, 4)
+    t.hwmon(0, "coretemp", {"temp1_input": 41000, "temp1_label": "Package id 0"})
+    t.hwmon(1, "nct6798", {"temp1_input": 35000, "fan1_input": 1180, "fan2_input": 0})
+    t.hwmon(2, "nvme", {"temp1_input": 44850})
+    serial = "/sys/devices/pnp0/00:05"
+    t.tty("ttyS0", serial, 4, 0)
+    t.tty("ttyS1", "/sys/devices/platform/serial8250", 0, 1)
+    t.write("/sys/bus/pnp/devices/00:05/id", "PNP0501\n")
+    t.write("/sys/bus/pnp/devices/00:05/resources", "state = active\nio 0x3f8-0x3ff\nirq 4\n")
+    t.write("/proc/asound/cards", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+            "                      HDA Intel PCH at 0x6001140000 irq 170\n"
+            " 1 [NVidia         ]: HDA-Intel - HDA NVidia\n"
+            "                      HDA NVidia at 0x84080000 irq 17\n")
+    t.write("/proc/asound/card0/codec#0", "Codec: Realtek ALC897\nAddress: 0\n")
+    t.write("/proc/asound/card0/codec#2", "Codec: Intel Raptorlake HDMI\nAddress: 2\n")
+    t.write("/proc/asound/card1/codec#0", "Codec: Nvidia ID a3\nAddress: 0\n")
+    t.cpus("13th Gen Intel(R) Core(TM) i7-13700K", "GenuineIntel", 1, 4)
+    t.os_release("Debian GNU/Linux 12 (bookworm)")
+
+
+def laptop():
+    t = Tree("laptop")
+    root = "/sys/devices/pci0000:00"
+    # No raw SMBIOS table (a normal user): the kernel's DMI strings and the udev memory data.
+    for k, v in {"board_vendor": "LENOVO", "bios_vendor": "LENOVO", "bios_version": "R1MET57W (1.27 )",
+                 "chassis_type": "10"}.items():
+        t.write(f"/sys/class/dmi/id/{k}", v + "\n")
+    t.write("/run/udev/data/+dmi:id",
+            "E:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n"
+            "E:MEMORY_DEVICE_0_PRESENT=1\nE:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_FORM_FACTOR=SODIMM\n"
+            "E:MEMORY_DEVICE_1_PRESENT=0\nE:MEMORY_DEVICE_1_FORM_FACTOR=SODIMM\n"
+            "E:MEMORY_DEVICE_2_PRESENT=1\nE:MEMORY_DEVICE_2_SIZE=8589934592\nE:MEMORY_DEVICE_2_FORM_FACTOR=SODIMM\n")
+    gpu_bridge = t.pci(root, "0000:00:08.1", 0x060400, 0x1022, 0x1635, "Advanced Micro Devices, Inc. [AMD]", "Renoir Internal PCIe GPP Bridge to Bus")
+    t.pci(gpu_bridge, "0000:04:00.0", 0x030000, 0x1002, 0x1638, "Advanced Micro Devices, Inc. [AMD/ATI]", "Cezanne [Radeon Vega Series / Radeon Vega Mobile Series]")
+    xhci = t.pci(gpu_bridge, "0000:04:00.3", 0x0c0330, 0x1022, 0x1639, "Advanced Micro Devices, Inc. [AMD]", "Renoir/Cezanne USB 3.1")
+    wifi_port = t.pci(root, "0000:00:02.3", 0x060400, 0x1022, 0x1634, "Advanced Micro Devices, Inc. [AMD]", "Renoir/Cezanne PCIe GPP Bridge")
+    wifi = t.pci(wifi_port, "0000:02:00.0", 0x028000, 0x168c, 0x003e, "Qualcomm Atheros", "QCA6174 802.11ac Wireless Network Adapter")
+    nvme_port = t.pci(root, "0000:00:02.4", 0x060400, 0x1022, 0x1634, "Advanced Micro Devices, Inc. [AMD]", "Renoir/Cezanne PCIe GPP Bridge")
+    nvme = t.pci(nvme_port, "0000:03:00.0", 0x010802, 0x144d, 0xa80a, "Samsung Electronics Co Ltd", "NVMe SSD Controller PM9A1/PM9A3/980PRO")
+    t.pci(gpu_bridge, "0000:04:00.6", 0x040300, 0x1022, 0x15e3, "Advanced Micro Devices, Inc. [AMD]", "Family 17h/19h HD Audio Controller")
+    t.write(f"{nvme}/nvme/nvme0/model", "SAMSUNG MZVL2512HCJQ-00BL7              \n")
+    t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0")
+    t.block("sda", f"{xhci}/usb1/1-3/1-3:1.0/host0/target0:0:0/0:0:0:0", "8:0",
+            {"vendor": "Generic-", "model": "SD/MMC          "}, {"ID_BUS": "usb"})
+    for bus, speed in (("usb1", 480), ("usb2", 10000)):
+        t.write(f"{xhci}/{bus}/bDeviceClass", "09\n")
+        t.write(f"{xhci}/{bus}/speed", f"{speed}\n")
+        t.rel_link(f"/sys/bus/usb/devices/{bus}", f"{xhci}/{bus}")
+    t.input_devices([
+        {"bus": 0x19, "name": "Lid Switch", "phys": "PNP0C0D/button/input0", "handlers": "event0", "key": "0"},
+        {"bus": 0x11, "name": "AT Translated Set 2 keyboard", "phys": "isa0060/serio0/input0", "handlers": "sysrq kbd leds event1", "key": FULL_KEYBOARD},
+        {"bus": 0x11, "name": "SynPS/2 Synaptics TouchPad", "phys": "isa0060/serio1/input0", "handlers": "mouse0 event2", "key": MOUSE_KEYS},
+        {"bus": 0x11, "name": "TPPS/2 Elan TrackPoint", "phys": "synaptics-pt/serio0/input0", "handlers": "mouse1 event3", "key": MOUSE_KEYS},
+        {"bus": 0x03, "name": "Microsoft Basic Optical Mouse", "phys": "usb-0000:04:00.3-2/input0", "handlers": "mouse2 event4", "key": MOUSE_KEYS},
+        {"bus": 0x19, "name": "ThinkPad Extra Buttons", "phys": "thinkpad_acpi/input0", "handlers": "kbd event5", "key": "10000 0 0 0"},
+    ])
+    t.net("wlp2s0", wifi, 2, wlan=True, udev={"ID_VENDOR_FROM_DATABASE": "Qualcomm Atheros",
+                                               "ID_MODEL_FROM_DATABASE": "QCA6174 802.11ac Wireless Network Adapter"})
+    t.net("lo", None, 1, arp_type=772)
+    t.write("/sys/class/power_supply/BAT0/type", "Battery\n")
+    t.write("/sys/class/power_supply/BAT0/present", "1\n")
+    t.write("/sys/class/power_supply/AC/type", "Mains\n")
+    t.write("/sys/class/power_supply/hidpp_battery_0/type", "Battery\n")
+    t.write("/sys/class/power_supply/hidpp_battery_0/scope", "Device\n")
+    t.hwmon(0, "k10temp", {"temp1_input": 52000, "temp1_label": "Tctl"})
+    t.hwmon(1, "acpitz", {"temp1_input": 50000})
+    t.hwmon(2, "thinkpad", {"fan1_input": 2410, "temp1_input": 50000})
+    t.write("/proc/asound/cards", " 0 [Generic        ]: HDA-Intel - HD-Audio Generic\n 1 [acp            ]: acp - acp\n")
+    t.write("/proc/asound/card0/codec#0", "Codec: Realtek ALC257\nAddress: 0\n")
+    t.write("/proc/asound/card1/id", "acp\n")
+    t.cpus("AMD Ryzen 7 PRO 5850U with Radeon Graphics", "AuthenticAMD", 1, 8)
+    t.os_release("Ubuntu 24.04.1 LTS")
+
+
+def vm():
+    t = Tree("vm")
+    root = "/sys/devices/pci0000:00"
+    t.pci(root, "0000:00:00.0", 0x060000, 0x8086, 0x0d57, driver=False)
+    blk = t.pci(root, "0000:00:02.0", 0x018000, 0x1af4, 0x1042, "Red Hat, Inc.", "Virtio 1.0 block device")
+    net = t.pci(root, "0000:00:03.0", 0x020000, 0x1af4, 0x1041, "Red Hat, Inc.", "Virtio 1.0 network device")
+    t.block("vda", f"{blk}/virtio1", "254:0")
+    t.net("eth0", f"{net}/virtio2", 2)
+    t.net("lo", None, 1, arp_type=772)
+    t.tty("ttyS0", "/sys/devices/platform/serial8250", 4, 0)
+    t.input_devices([])
+    t.cpus("Intel(R) Xeon(R) Processor", "GenuineIntel", 2, 1)  # each vCPU its own socket
+    t.os_release("Debian GNU/Linux 12 (bookworm)")
+
+
+def container():
+    """What a container sees: the host's /sys, no udev database, and files it cannot read."""
+    t = Tree("container")
+    root = "/sys/devices/pci0000:00"
+    # Attributes that are not files: a dangling link, a directory, a link out of the tree.
+    t.link("/sys/class/dmi/id/board_vendor", "../../../nowhere/board_vendor")
+    t.write("/sys/class/dmi/id/bios_vendor/.keep", "")  # a directory where a file belongs
+    t.link("/sys/class/dmi/id/chassis_type", "/etc/hostname")
+    t.write("/sys/firmware/dmi/tables/DMI", b"\x02\x02")  # truncated table
+    gpu = t.pci(root, "0000:00:02.0", 0x030000, 0x8086, 0x46a6, driver=False)
+    t.write(f"{gpu}/vendor", "not a number\n")
+    t.link("/sys/bus/pci/devices/0000:00:1f.0", "../../../devices/pci0000:00/gone")
+    t.link("/sys/block/sda", "../devices/missing/block/sda")
+    t.write("/proc/bus/input/devices", "I: Bus=zz Vendor=0 Product=0\nN: Name=\"broken\nH: Handlers=kbd mouse0\nB: KEY=zz\n")
+    t.write("/proc/cpuinfo", "processor\t: 0\nmodel name\t: \n")
+    t.write("/proc/asound/cards", "garbage\n")
+    t.write("/proc/asound/card0/.keep", "")  # a card with nothing to read
+    t.write("/usr/lib/os-release", 'NAME="Alpine Linux"\nVERSION="3.20"\n')
+
+
+if __name__ == "__main__":
+    desktop()
+    laptop()
+    vm()
+    container()
