@@ -20,75 +20,204 @@ struct CollectorSpec {
 namespace {
 
 const std::array<CollectorSpec, kSectionCount> kCollectors = {{
-    {SectionId::Baseboard, "", "Select Manufacturer From Win32_BaseBoard", {"Manufacturer"}, false, Rule::Plain},
-    {SectionId::Battery, "Collecting battery (UPS) information ", "Select Description From Win32_Battery",
-     {"Description"}, false, Rule::Plain},
-    {SectionId::Bios, "Collecting BIOS information ", "Select Name,Manufacturer From Win32_Bios",
-     {"Name", "Manufacturer"}, true, Rule::Plain},
-    {SectionId::DiskDrive, "Collecting Disk Drive information ", "Select InterfaceType, Model From Win32_DiskDrive",
-     {"InterfaceType", "Model"}, false, Rule::Disk},
-    {SectionId::Fan, "Collecting Fan information ", "Select Description From Win32_Fan", {"Description"}, false,
+    {SectionId::Baseboard,
+     "",
+     "Select Manufacturer From Win32_BaseBoard",
+     {"Manufacturer"},
+     false,
      Rule::Plain},
-    {SectionId::HeatPipe, "Collecting Heat Pipe information ", "Select Name From Win32_HeatPipe", {"Name"}, false,
+    {SectionId::Battery,
+     "Collecting battery (UPS) information ",
+     "Select Description From Win32_Battery",
+     {"Description"},
+     false,
      Rule::Plain},
-    {SectionId::InfraRed, "Collecting Infrared Device information ", "Select Name From Win32_InfraredDevice",
-     {"Name"}, false, Rule::Plain},
-    {SectionId::Motherboard, "Collecting Motherboard Device information ",
-     "Select Description From Win32_MotherboardDevice", {"Description"}, false, Rule::Plain},
-    {SectionId::Parallel, "Collecting Parallel Port information ", "Select Name,Status From Win32_ParallelPort",
-     {"Name", "Status"}, true, Rule::Plain},
-    {SectionId::Pci, "Collecting System Slot information ",
-     "Select SlotDesignation, CurrentUsage From Win32_SystemSlot", {"SlotDesignation", "CurrentUsage"}, true,
+    {SectionId::Bios,
+     "Collecting BIOS information ",
+     "Select Name,Manufacturer From Win32_Bios",
+     {"Name", "Manufacturer"},
+     true,
      Rule::Plain},
-    {SectionId::Pcmcia, "Collecting PCMCIA Controller information ", "Select Name From Win32_PCMCIAController",
-     {"Name"}, false, Rule::Plain},
-    {SectionId::Pointing, "Collecting Pointing Device information ",
-     "Select HardwareType From Win32_PointingDevice", {"HardwareType"}, false, Rule::Plain},
-    {SectionId::Refrigeration, "Collecting Refrigeration information ", "Select Name From Win32_Refrigeration",
-     {"Name"}, false, Rule::Plain},
-    {SectionId::Scsi, "Collecting SCSI Controller information ", "Select Name From Win32_SCSIController",
-     {"Name"}, false, Rule::Plain},
-    {SectionId::Serial, "Collecting Serial Port information ", "Select Name,Status From Win32_SerialPort",
-     {"Name", "Status"}, true, Rule::Plain},
-    {SectionId::Sound, "Collecting Sound Device information ", "Select Name From Win32_SoundDevice", {"Name"},
-     false, Rule::Plain},
-    {SectionId::Memory, "Collecting Physical Memory information ", "Select FormFactor From Win32_PhysicalMemory",
-     {"FormFactor"}, false, Rule::Memory},
-    {SectionId::Tape, "Collecting Tape Drive information ", "Select Name From Win32_TapeDrive", {"Name"}, false,
+    {SectionId::DiskDrive,
+     "Collecting Disk Drive information ",
+     "Select InterfaceType, Model From Win32_DiskDrive",
+     {"InterfaceType", "Model"},
+     false,
+     Rule::Disk},
+    {SectionId::Fan,
+     "Collecting Fan information ",
+     "Select Description From Win32_Fan",
+     {"Description"},
+     false,
      Rule::Plain},
-    {SectionId::Temperature, "Collecting Temperature Probe information ",
-     "Select Description From Win32_TemperatureProbe", {"Description"}, false, Rule::Plain},
-    {SectionId::Video, "Collecting Video information ", "Select Description From Win32_VideoController",
-     {"Description"}, false, Rule::Plain},
-    {SectionId::MemoryCards, "Collecting Memory Card information ",
-     "Select InterfaceType, Model From Win32_DiskDrive", {"InterfaceType", "Model"}, false, Rule::MemoryCard},
-    {SectionId::Cd, "Collecting Optical Drive information ", "Select Drive, Name From Win32_CDROMDrive",
-     {"Drive", "Name"}, false, Rule::Plain},
-    {SectionId::Cpu, "Collecting Processor information ", "Select Manufacturer,Name From Win32_Processor",
-     {"Name"}, false, Rule::Processor},
-    {SectionId::Floppy, "Collecting Floppy Disk Drive information ", "Select Name From Win32_FloppyDrive",
-     {"Name"}, false, Rule::Plain},
-    {SectionId::Os, "Collecting Operating System information ", "Select Caption From Win32_OperatingSystem",
-     {"Caption"}, false, Rule::Plain},
-    {SectionId::Keyboard, "Collecting Keyboard information ", "Select Description From Win32_Keyboard",
-     {"Description"}, false, Rule::Plain},
-    {SectionId::Usb, "Collecting USB information ", "Select Caption From Win32_USBHub", {"Caption"}, false,
+    {SectionId::HeatPipe,
+     "Collecting Heat Pipe information ",
+     "Select Name From Win32_HeatPipe",
+     {"Name"},
+     false,
      Rule::Plain},
-    {SectionId::Ethernet, "Collecting Ethernet information ",
-     "Select AdapterType, Name, Manufacturer From Win32_NetworkAdapter", {"AdapterType", "Name", "Manufacturer"},
-     false, Rule::Ethernet},
-    {SectionId::Ieee1394, "Collecting 1394 Controller information ", "Select Name From Win32_1394Controller",
-     {"Name"}, false, Rule::Plain},
-    {SectionId::Connectors, "Collecting Port Connectors information ",
+    {SectionId::InfraRed,
+     "Collecting Infrared Device information ",
+     "Select Name From Win32_InfraredDevice",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Motherboard,
+     "Collecting Motherboard Device information ",
+     "Select Description From Win32_MotherboardDevice",
+     {"Description"},
+     false,
+     Rule::Plain},
+    {SectionId::Parallel,
+     "Collecting Parallel Port information ",
+     "Select Name,Status From Win32_ParallelPort",
+     {"Name", "Status"},
+     true,
+     Rule::Plain},
+    {SectionId::Pci,
+     "Collecting System Slot information ",
+     "Select SlotDesignation, CurrentUsage From Win32_SystemSlot",
+     {"SlotDesignation", "CurrentUsage"},
+     true,
+     Rule::Plain},
+    {SectionId::Pcmcia,
+     "Collecting PCMCIA Controller information ",
+     "Select Name From Win32_PCMCIAController",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Pointing,
+     "Collecting Pointing Device information ",
+     "Select HardwareType From Win32_PointingDevice",
+     {"HardwareType"},
+     false,
+     Rule::Plain},
+    {SectionId::Refrigeration,
+     "Collecting Refrigeration information ",
+     "Select Name From Win32_Refrigeration",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Scsi,
+     "Collecting SCSI Controller information ",
+     "Select Name From Win32_SCSIController",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Serial,
+     "Collecting Serial Port information ",
+     "Select Name,Status From Win32_SerialPort",
+     {"Name", "Status"},
+     true,
+     Rule::Plain},
+    {SectionId::Sound,
+     "Collecting Sound Device information ",
+     "Select Name From Win32_SoundDevice",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Memory,
+     "Collecting Physical Memory information ",
+     "Select FormFactor From Win32_PhysicalMemory",
+     {"FormFactor"},
+     false,
+     Rule::Memory},
+    {SectionId::Tape,
+     "Collecting Tape Drive information ",
+     "Select Name From Win32_TapeDrive",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Temperature,
+     "Collecting Temperature Probe information ",
+     "Select Description From Win32_TemperatureProbe",
+     {"Description"},
+     false,
+     Rule::Plain},
+    {SectionId::Video,
+     "Collecting Video information ",
+     "Select Description From Win32_VideoController",
+     {"Description"},
+     false,
+     Rule::Plain},
+    {SectionId::MemoryCards,
+     "Collecting Memory Card information ",
+     "Select InterfaceType, Model From Win32_DiskDrive",
+     {"InterfaceType", "Model"},
+     false,
+     Rule::MemoryCard},
+    {SectionId::Cd,
+     "Collecting Optical Drive information ",
+     "Select Drive, Name From Win32_CDROMDrive",
+     {"Drive", "Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Cpu,
+     "Collecting Processor information ",
+     "Select Manufacturer,Name From Win32_Processor",
+     {"Name"},
+     false,
+     Rule::Processor},
+    {SectionId::Floppy,
+     "Collecting Floppy Disk Drive information ",
+     "Select Name From Win32_FloppyDrive",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Os,
+     "Collecting Operating System information ",
+     "Select Caption From Win32_OperatingSystem",
+     {"Caption"},
+     false,
+     Rule::Plain},
+    {SectionId::Keyboard,
+     "Collecting Keyboard information ",
+     "Select Description From Win32_Keyboard",
+     {"Description"},
+     false,
+     Rule::Plain},
+    {SectionId::Usb,
+     "Collecting USB information ",
+     "Select Caption From Win32_USBHub",
+     {"Caption"},
+     false,
+     Rule::Plain},
+    {SectionId::Ethernet,
+     "Collecting Ethernet information ",
+     "Select AdapterType, Name, Manufacturer From Win32_NetworkAdapter",
+     {"AdapterType", "Name", "Manufacturer"},
+     false,
+     Rule::Ethernet},
+    {SectionId::Ieee1394,
+     "Collecting 1394 Controller information ",
+     "Select Name From Win32_1394Controller",
+     {"Name"},
+     false,
+     Rule::Plain},
+    {SectionId::Connectors,
+     "Collecting Port Connectors information ",
      "Select ExternalReferenceDesignator, InternalReferenceDesignator, PortType From Win32_PortConnector",
-     {"ExternalReferenceDesignator", "InternalReferenceDesignator", "PortType"}, false, Rule::Plain},
-    {SectionId::Enclosure, "Collecting Enclosure information ",
-     "Select ChassisTypes, LockPresent From Win32_SystemEnclosure", {"ChassisTypes", "LockPresent"}, true,
+     {"ExternalReferenceDesignator", "InternalReferenceDesignator", "PortType"},
+     false,
+     Rule::Plain},
+    {SectionId::Enclosure,
+     "Collecting Enclosure information ",
+     "Select ChassisTypes, LockPresent From Win32_SystemEnclosure",
+     {"ChassisTypes", "LockPresent"},
+     true,
      Rule::Enclosure},
-    {SectionId::PBattery, "Collecting Portable Battery information ",
-     "Select Description From Win32_PortableBattery", {"Description"}, false, Rule::Plain},
-    {SectionId::Wireless, "Collecting Wireless information ",
-     "Select Description From Win32_NetworkAdapterConfiguration", {"Description"}, false, Rule::Wireless},
+    {SectionId::PBattery,
+     "Collecting Portable Battery information ",
+     "Select Description From Win32_PortableBattery",
+     {"Description"},
+     false,
+     Rule::Plain},
+    {SectionId::Wireless,
+     "Collecting Wireless information ",
+     "Select Description From Win32_NetworkAdapterConfiguration",
+     {"Description"},
+     false,
+     Rule::Wireless},
 }};
 
 constexpr std::string_view kProcessorCountQuery = "Select NumberOfProcessors From Win32_ComputerSystem";
@@ -106,13 +235,41 @@ constexpr std::array<std::string_view, 5> kWirelessWords = {"wireless", "wi-fi",
 // CIM chassis type names, code 1 first. The enclosure writes the name of the first code, since the
 // array itself has no text form and the laptop test needs a word.
 constexpr std::array<std::string_view, 36> kChassisNames = {
-    "Other",           "Unknown",          "Desktop",         "Low Profile Desktop",   "Pizza Box",
-    "Mini Tower",      "Tower",            "Portable",        "Laptop",                "Notebook",
-    "Hand Held",       "Docking Station",  "All in One",      "Sub Notebook",          "Space-Saving",
-    "Lunch Box",       "Main System Chassis", "Expansion Chassis", "SubChassis",       "Bus Expansion Chassis",
-    "Peripheral Chassis", "Storage Chassis", "Rack Mount Chassis", "Sealed-Case PC",   "Multi-system chassis",
-    "Compact PCI",     "Advanced TCA",     "Blade",           "Blade Enclosure",       "Tablet",
-    "Convertible",     "Detachable",       "IoT Gateway",     "Embedded PC",           "Mini PC",
+    "Other",
+    "Unknown",
+    "Desktop",
+    "Low Profile Desktop",
+    "Pizza Box",
+    "Mini Tower",
+    "Tower",
+    "Portable",
+    "Laptop",
+    "Notebook",
+    "Hand Held",
+    "Docking Station",
+    "All in One",
+    "Sub Notebook",
+    "Space-Saving",
+    "Lunch Box",
+    "Main System Chassis",
+    "Expansion Chassis",
+    "SubChassis",
+    "Bus Expansion Chassis",
+    "Peripheral Chassis",
+    "Storage Chassis",
+    "Rack Mount Chassis",
+    "Sealed-Case PC",
+    "Multi-system chassis",
+    "Compact PCI",
+    "Advanced TCA",
+    "Blade",
+    "Blade Enclosure",
+    "Tablet",
+    "Convertible",
+    "Detachable",
+    "IoT Gateway",
+    "Embedded PC",
+    "Mini PC",
     "Stick PC",
 };
 
@@ -270,38 +427,104 @@ void ReportScanner::collect_processors() {
     }
 }
 
-void ReportScanner::collect_baseboard() { run_collector(SectionId::Baseboard); }
-void ReportScanner::collect_battery() { run_collector(SectionId::Battery); }
-void ReportScanner::collect_bios() { run_collector(SectionId::Bios); }
-void ReportScanner::collect_diskdrive() { run_collector(SectionId::DiskDrive); }
-void ReportScanner::collect_fan() { run_collector(SectionId::Fan); }
-void ReportScanner::collect_heatpipe() { run_collector(SectionId::HeatPipe); }
-void ReportScanner::collect_infrared() { run_collector(SectionId::InfraRed); }
-void ReportScanner::collect_motherboard() { run_collector(SectionId::Motherboard); }
-void ReportScanner::collect_parallel() { run_collector(SectionId::Parallel); }
-void ReportScanner::collect_pci() { run_collector(SectionId::Pci); }
-void ReportScanner::collect_pcmcia() { run_collector(SectionId::Pcmcia); }
-void ReportScanner::collect_pointing() { run_collector(SectionId::Pointing); }
-void ReportScanner::collect_refrigeration() { run_collector(SectionId::Refrigeration); }
-void ReportScanner::collect_scsi() { run_collector(SectionId::Scsi); }
-void ReportScanner::collect_serial() { run_collector(SectionId::Serial); }
-void ReportScanner::collect_sound() { run_collector(SectionId::Sound); }
-void ReportScanner::collect_systemmemory() { run_collector(SectionId::Memory); }
-void ReportScanner::collect_tape() { run_collector(SectionId::Tape); }
-void ReportScanner::collect_tempprobe() { run_collector(SectionId::Temperature); }
-void ReportScanner::collect_video() { run_collector(SectionId::Video); }
-void ReportScanner::collect_memcard() { run_collector(SectionId::MemoryCards); }
-void ReportScanner::collect_cd() { run_collector(SectionId::Cd); }
-void ReportScanner::collect_cpu() { run_collector(SectionId::Cpu); }
-void ReportScanner::collect_floppy() { run_collector(SectionId::Floppy); }
-void ReportScanner::collect_os() { run_collector(SectionId::Os); }
-void ReportScanner::collect_keyboard() { run_collector(SectionId::Keyboard); }
-void ReportScanner::collect_usb() { run_collector(SectionId::Usb); }
-void ReportScanner::collect_ethernet() { run_collector(SectionId::Ethernet); }
-void ReportScanner::collect_1394() { run_collector(SectionId::Ieee1394); }
-void ReportScanner::collect_connectors() { run_collector(SectionId::Connectors); }
-void ReportScanner::collect_enclosure() { run_collector(SectionId::Enclosure); }
-void ReportScanner::collect_pbattery() { run_collector(SectionId::PBattery); }
-void ReportScanner::collect_wireless() { run_collector(SectionId::Wireless); }
+void ReportScanner::collect_baseboard() {
+  run_collector(SectionId::Baseboard);
+}
+void ReportScanner::collect_battery() {
+  run_collector(SectionId::Battery);
+}
+void ReportScanner::collect_bios() {
+  run_collector(SectionId::Bios);
+}
+void ReportScanner::collect_diskdrive() {
+  run_collector(SectionId::DiskDrive);
+}
+void ReportScanner::collect_fan() {
+  run_collector(SectionId::Fan);
+}
+void ReportScanner::collect_heatpipe() {
+  run_collector(SectionId::HeatPipe);
+}
+void ReportScanner::collect_infrared() {
+  run_collector(SectionId::InfraRed);
+}
+void ReportScanner::collect_motherboard() {
+  run_collector(SectionId::Motherboard);
+}
+void ReportScanner::collect_parallel() {
+  run_collector(SectionId::Parallel);
+}
+void ReportScanner::collect_pci() {
+  run_collector(SectionId::Pci);
+}
+void ReportScanner::collect_pcmcia() {
+  run_collector(SectionId::Pcmcia);
+}
+void ReportScanner::collect_pointing() {
+  run_collector(SectionId::Pointing);
+}
+void ReportScanner::collect_refrigeration() {
+  run_collector(SectionId::Refrigeration);
+}
+void ReportScanner::collect_scsi() {
+  run_collector(SectionId::Scsi);
+}
+void ReportScanner::collect_serial() {
+  run_collector(SectionId::Serial);
+}
+void ReportScanner::collect_sound() {
+  run_collector(SectionId::Sound);
+}
+void ReportScanner::collect_systemmemory() {
+  run_collector(SectionId::Memory);
+}
+void ReportScanner::collect_tape() {
+  run_collector(SectionId::Tape);
+}
+void ReportScanner::collect_tempprobe() {
+  run_collector(SectionId::Temperature);
+}
+void ReportScanner::collect_video() {
+  run_collector(SectionId::Video);
+}
+void ReportScanner::collect_memcard() {
+  run_collector(SectionId::MemoryCards);
+}
+void ReportScanner::collect_cd() {
+  run_collector(SectionId::Cd);
+}
+void ReportScanner::collect_cpu() {
+  run_collector(SectionId::Cpu);
+}
+void ReportScanner::collect_floppy() {
+  run_collector(SectionId::Floppy);
+}
+void ReportScanner::collect_os() {
+  run_collector(SectionId::Os);
+}
+void ReportScanner::collect_keyboard() {
+  run_collector(SectionId::Keyboard);
+}
+void ReportScanner::collect_usb() {
+  run_collector(SectionId::Usb);
+}
+void ReportScanner::collect_ethernet() {
+  run_collector(SectionId::Ethernet);
+}
+void ReportScanner::collect_1394() {
+  run_collector(SectionId::Ieee1394);
+}
+void ReportScanner::collect_connectors() {
+  run_collector(SectionId::Connectors);
+}
+void ReportScanner::collect_enclosure() {
+  run_collector(SectionId::Enclosure);
+}
+void ReportScanner::collect_pbattery() {
+  run_collector(SectionId::PBattery);
+}
+void ReportScanner::collect_wireless() {
+  run_collector(SectionId::Wireless);
+}
 
 }  // namespace rigview

@@ -15,31 +15,41 @@ struct CollectorCase {
   const char* name;
   std::string classes;  // fixture classes of root\cimv2
   const char* label;
-  Lines lines;          // count line, then the value lines
+  Lines lines;  // count line, then the value lines
 };
 
 TEST(Collectors, RulesOfEachCollector) {
   const CollectorCase cases[] = {
-      {"plain values in enumeration order", R"("Win32_Fan": [{"Description": "A"}, {"Description": "B"}])", "Fan",
+      {"plain values in enumeration order",
+       R"("Win32_Fan": [{"Description": "A"}, {"Description": "B"}])",
+       "Fan",
        {"2", "A", "B"}},
       {"unreadable value repeats the previous instance's",
-       R"("Win32_Fan": [{"Description": null}, {"Description": "B"}, {"Description": [1]}, {}])", "Fan",
+       R"("Win32_Fan": [{"Description": null}, {"Description": "B"}, {"Description": [1]}, {}])",
+       "Fan",
        {"4", "", "B", "B", "B"}},
-      {"integer and boolean text", R"("Win32_SystemSlot": [{"SlotDesignation": "PCI1", "CurrentUsage": 4}])", "PCI",
+      {"integer and boolean text",
+       R"("Win32_SystemSlot": [{"SlotDesignation": "PCI1", "CurrentUsage": 4}])",
+       "PCI",
        {"1", "PCI1", "4"}},
       {"BIOS shares one holder: an unreadable manufacturer repeats the name",
-       R"("Win32_Bios": [{"Name": "1.0"}])", "BIOS", {"1", "1.0", "1.0"}},
+       R"("Win32_Bios": [{"Name": "1.0"}])",
+       "BIOS",
+       {"1", "1.0", "1.0"}},
       {"connectors keep own holders for the second and third value",
        R"("Win32_PortConnector": [{"ExternalReferenceDesignator": "A", "InternalReferenceDesignator": "I1", "PortType": 29},
                                   {"ExternalReferenceDesignator": "B"}])",
-       "Connectors", {"2", "A", "I1", "29", "B", "I1", "29"}},
+       "Connectors",
+       {"2", "A", "I1", "29", "B", "I1", "29"}},
       {"disks: IDE, SATA and NVMe kept; others dropped",
        R"("Win32_DiskDrive": [{"InterfaceType": "IDE", "Model": "A"}, {"InterfaceType": "SCSI", "Model": "B"},
                               {"InterfaceType": "SATA", "Model": "C"}, {"InterfaceType": "NVMe", "Model": "D"},
                               {"InterfaceType": "USB", "Model": "E"}, {"InterfaceType": "ide", "Model": "F"}])",
-       "Disk Drive", {"3", "IDE", "A", "SATA", "C", "NVMe", "D"}},
+       "Disk Drive",
+       {"3", "IDE", "A", "SATA", "C", "NVMe", "D"}},
       {"memory modules of form factor 0 are left out",
-       R"("Win32_PhysicalMemory": [{"FormFactor": 8}, {"FormFactor": 0}, {"FormFactor": 12}])", "Memory",
+       R"("Win32_PhysicalMemory": [{"FormFactor": 8}, {"FormFactor": 0}, {"FormFactor": 12}])",
+       "Memory",
        {"2", "8", "12"}},
       {"memory cards: the last matching kind after the first character wins",
        R"("Win32_DiskDrive": [{"InterfaceType": "USB", "Model": "Generic- SD/MMC USB Device"},
@@ -48,18 +58,23 @@ TEST(Collectors, RulesOfEachCollector) {
                               {"InterfaceType": "USB", "Model": "x MS/MS-Pro"},
                               {"InterfaceType": "IDE", "Model": "Generic- SD"}])",
        "Memory cards",
-       {"4", "MMC", "GENERIC- SD/MMC USB DEVICE", "FLASH", "GENERIC- COMPACT FLASH USB DEVICE", "USB", "SD CARD",
-        "MS", "X MS/MS-PRO"}},
+       {"4", "MMC", "GENERIC- SD/MMC USB DEVICE", "FLASH", "GENERIC- COMPACT FLASH USB DEVICE", "USB",
+        "SD CARD", "MS", "X MS/MS-PRO"}},
       {"one processor package: every processor name",
        R"("Win32_ComputerSystem": [{"NumberOfProcessors": 1}],
           "Win32_Processor": [{"Name": "CPU A"}, {"Name": "CPU B"}])",
-       "CPU", {"2", "CPU A", "CPU B"}},
-      {"two packages: no processor", R"("Win32_ComputerSystem": [{"NumberOfProcessors": 2}],
+       "CPU",
+       {"2", "CPU A", "CPU B"}},
+      {"two packages: no processor",
+       R"("Win32_ComputerSystem": [{"NumberOfProcessors": 2}],
           "Win32_Processor": [{"Name": "CPU A"}])",
-       "CPU", {"0"}},
-      {"unreadable package count: no processor", R"("Win32_ComputerSystem": [{}],
+       "CPU",
+       {"0"}},
+      {"unreadable package count: no processor",
+       R"("Win32_ComputerSystem": [{}],
           "Win32_Processor": [{"Name": "CPU A"}])",
-       "CPU", {"0"}},
+       "CPU",
+       {"0"}},
       {"Ethernet: Intel unless Microsoft's, AMD always, both words twice",
        R"("Win32_NetworkAdapter": [
            {"AdapterType": "Ethernet 802.3", "Name": "Intel(R) I219-V", "Manufacturer": "Intel"},
@@ -68,22 +83,30 @@ TEST(Collectors, RulesOfEachCollector) {
            {"AdapterType": "Ethernet 802.3", "Name": "Realtek GbE", "Manufacturer": "Realtek"},
            {"AdapterType": "Wireless", "Name": "Intel Wi-Fi", "Manufacturer": "Intel"},
            {"AdapterType": "Ethernet 802.3", "Name": "Intel AMD combo", "Manufacturer": "X"}])",
-       "Ethernet", {"4", "Intel(R) I219-V", "AMD PCnet", "Intel AMD combo", "Intel AMD combo"}},
+       "Ethernet",
+       {"4", "Intel(R) I219-V", "AMD PCnet", "Intel AMD combo", "Intel AMD combo"}},
       {"wireless: lower case, any of the wireless words",
        R"("Win32_NetworkAdapterConfiguration": [{"Description": "Intel(R) WIRELESS WiFi Link"},
             {"Description": "Intel(R) Wi-Fi 6 AX200"}, {"Description": "Realtek 802.11ac"},
             {"Description": "Realtek PCIe GbE"}, {"Description": "TP-Link WLAN stick"}])",
        "Wireless",
-       {"4", "intel(r) wireless wifi link", "intel(r) wi-fi 6 ax200", "realtek 802.11ac", "tp-link wlan stick"}},
+       {"4", "intel(r) wireless wifi link", "intel(r) wi-fi 6 ax200", "realtek 802.11ac",
+        "tp-link wlan stick"}},
       {"enclosure: the first chassis code's name, lock as True/False",
-       R"("Win32_SystemEnclosure": [{"ChassisTypes": [10, 3], "LockPresent": true}])", "Enclosure",
+       R"("Win32_SystemEnclosure": [{"ChassisTypes": [10, 3], "LockPresent": true}])",
+       "Enclosure",
        {"1", "Notebook", "True"}},
-      {"enclosure: unknown code as its number", R"("Win32_SystemEnclosure": [{"ChassisTypes": [99], "LockPresent": false}])",
-       "Enclosure", {"1", "99", "False"}},
+      {"enclosure: unknown code as its number",
+       R"("Win32_SystemEnclosure": [{"ChassisTypes": [99], "LockPresent": false}])",
+       "Enclosure",
+       {"1", "99", "False"}},
       {"enclosure: an empty array leaves the shared holder as it was",
        R"("Win32_SystemEnclosure": [{"ChassisTypes": [3], "LockPresent": false}, {"ChassisTypes": [], "LockPresent": true}])",
-       "Enclosure", {"2", "Desktop", "False", "False", "True"}},
-      {"line breaks inside a value become blanks", R"("Win32_OperatingSystem": [{"Caption": "Linux\r\nRelease"}])", "OS",
+       "Enclosure",
+       {"2", "Desktop", "False", "False", "True"}},
+      {"line breaks inside a value become blanks",
+       R"("Win32_OperatingSystem": [{"Caption": "Linux\r\nRelease"}])",
+       "OS",
        {"1", "Linux  Release"}},
       {"a class the namespace lacks has no instances", R"("Win32_Fan": [])", "Battery", {"0"}},
   };
@@ -102,7 +125,8 @@ TEST(Collectors, FailedConnectionsGiveEmptySectionsAndAWellFormedReport) {
   credentials.password = "s3cret";
   for (const WmiConnection& c : {other_namespace, remote, credentials}) {
     const std::string text = scan_text(fixture(classes), c);
-    for (const ReportSection& s : kReportSections) EXPECT_EQ(section_lines(text, s.label), Lines{"0"}) << s.label;
+    for (const ReportSection& s : kReportSections)
+      EXPECT_EQ(section_lines(text, s.label), Lines{"0"}) << s.label;
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
   }
   WmiConnection upper_case;
@@ -143,7 +167,8 @@ TEST(ScanPc, SecondScanReplacesTheReportAndFailureToWriteIsReported) {
     return std::string{std::istreambuf_iterator<char>(in), {}};
   };
   ScanObserver quiet;
-  auto many = wmi::FixtureProvider::from_text(fixture(R"("Win32_Fan": [{"Description": "A"}, {"Description": "B"}])"));
+  auto many = wmi::FixtureProvider::from_text(
+      fixture(R"("Win32_Fan": [{"Description": "A"}, {"Description": "B"}])"));
   ASSERT_TRUE(ReportScanner(many, {}, quiet).scan_pc(dir / "report"));
   const std::string first = read_all();
   auto none = wmi::FixtureProvider::from_text(fixture(""));

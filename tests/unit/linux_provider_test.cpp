@@ -52,8 +52,9 @@ TEST(LinuxProvider, RecordedDesktopDetails) {
 
 TEST(Smbios, DecodesStructuresAndStopsSafely) {
   // type 2 (length 8) with strings "Maker", "Board"; type 3 without strings; end of table.
-  std::vector<std::uint8_t> t = {2, 8, 1, 0, 1, 2, 0, 9, 'M', 'a', 'k', 'e', 'r', ' ', 0, 'B', 'o', 'a', 'r', 'd', 0, 0,
-                                 3, 6, 2, 0, 1, 0x83, 0, 0, 127, 4, 3, 0, 0, 0, 2, 4, 9, 9, 0, 0};
+  std::vector<std::uint8_t> t = {2, 8,   1,   0,   1,   2,   0, 9, 'M', 'a', 'k', 'e', 'r', ' ',
+                                 0, 'B', 'o', 'a', 'r', 'd', 0, 0, 3,   6,   2,   0,   1,   0x83,
+                                 0, 0,   127, 4,   3,   0,   0, 0, 2,   4,   9,   9,   0,   0};
   const auto s = parse_smbios(t);
   ASSERT_EQ(s.size(), 2u) << "nothing after the end-of-table structure";
   EXPECT_EQ(s[0].string(4), "Maker") << "trailing blanks trimmed";

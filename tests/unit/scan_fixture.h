@@ -38,7 +38,8 @@ inline std::vector<std::string> section_lines(const std::string& report_text, st
     if (i + 1 >= lines.size() || lines[i] != s.label) return {"<malformed at " + std::string(s.label) + ">"};
     const int n = std::stoi(lines[i + 1]);
     const std::size_t next = i + 2 + static_cast<std::size_t>(n * s.lines);
-    if (s.label == label) return {lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(next)};
+    if (s.label == label)
+      return {lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(next)};
     i = next;
   }
   return {"<no section>"};

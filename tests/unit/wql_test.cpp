@@ -18,10 +18,11 @@ TEST(Wql, ParsesSelectListsWithoutCase) {
 }
 
 TEST(Wql, RejectsWhatItCannotParse) {
-  for (const char* bad : {"", "SELECT", "SELECT FROM X", "SELECT a FROM", "SELECT a, FROM X", "SELECT a FROM X Y",
-                          "SELECT a FROM X WHERE", "SELECT a FROM X WHERE b =", "SELECT a FROM X WHERE (b = 1",
-                          "SELECT a FROM X WHERE b = 'open", "SELECT a FROM X WHERE b LIKE 3", "DELETE FROM X",
-                          "SELECT a FROM X; DROP", "SELECT from FROM X", "SELECT a FROM X WHERE b = 12abc"})
+  for (const char* bad :
+       {"", "SELECT", "SELECT FROM X", "SELECT a FROM", "SELECT a, FROM X", "SELECT a FROM X Y",
+        "SELECT a FROM X WHERE", "SELECT a FROM X WHERE b =", "SELECT a FROM X WHERE (b = 1",
+        "SELECT a FROM X WHERE b = 'open", "SELECT a FROM X WHERE b LIKE 3", "DELETE FROM X",
+        "SELECT a FROM X; DROP", "SELECT from FROM X", "SELECT a FROM X WHERE b = 12abc"})
     EXPECT_THROW(parse_wql(bad), WqlError) << bad;
   std::string deep = "SELECT a FROM X WHERE ";
   for (int i = 0; i < 10000; ++i) deep += "(";
@@ -32,29 +33,45 @@ TEST(Wql, RejectsWhatItCannotParse) {
 }
 
 TEST(Wql, WhereClauseEvaluation) {
-  const Instance disk{{"InterfaceType", Value::of("USB")}, {"Size", Value::of(512)}, {"Removable", Value::of(true)},
-                      {"Serial", Value::null()}, {"Types", Value::array({Value::of(3)})}};
+  const Instance disk{{"InterfaceType", Value::of("USB")},
+                      {"Size", Value::of(512)},
+                      {"Removable", Value::of(true)},
+                      {"Serial", Value::null()},
+                      {"Types", Value::array({Value::of(3)})}};
   auto lookup = [&](std::string_view name) { return disk.get(name); };
   struct Case {
     const char* where;
     bool expected;
   };
   const Case cases[] = {
-      {"interfacetype = 'usb'", true},      {"InterfaceType <> \"USB\"", false},  {"Size > 500", true},
-      {"Size <= 511", false},               {"500 < Size", true},                 {"Size = '512'", true},
-      {"Removable = TRUE", true},           {"Serial IS NULL", true},             {"Missing IS NULL", true},
-      {"Size IS NOT NULL", true},           {"Serial = NULL", false},             {"InterfaceType LIKE 'u%'", true},
-      {"InterfaceType LIKE '_S_'", true},   {"InterfaceType LIKE '[a-u]SB'", true},
+      {"interfacetype = 'usb'", true},
+      {"InterfaceType <> \"USB\"", false},
+      {"Size > 500", true},
+      {"Size <= 511", false},
+      {"500 < Size", true},
+      {"Size = '512'", true},
+      {"Removable = TRUE", true},
+      {"Serial IS NULL", true},
+      {"Missing IS NULL", true},
+      {"Size IS NOT NULL", true},
+      {"Serial = NULL", false},
+      {"InterfaceType LIKE 'u%'", true},
+      {"InterfaceType LIKE '_S_'", true},
+      {"InterfaceType LIKE '[a-u]SB'", true},
       {"InterfaceType NOT LIKE '%B'", false},
       {"Size > 1 AND (InterfaceType = 'IDE' OR NOT Removable = FALSE)", true},
-      {"Types = 3", false},                 {"Size = 0x200", true},               {"Size = -512", false},
+      {"Types = 3", false},
+      {"Size = 0x200", true},
+      {"Size = -512", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(matches(parse_wql(std::string("SELECT * FROM X WHERE ") + c.where), lookup), c.expected) << c.where;
+    EXPECT_EQ(matches(parse_wql(std::string("SELECT * FROM X WHERE ") + c.where), lookup), c.expected)
+        << c.where;
 }
 
 TEST(Locator, ConnectsLocallyOnlyAndNeverEchoesThePassword) {
-  auto provider = FixtureProvider::from_text(R"({"namespaces": {"root\\cimv2": {"Win32_Fan": [{"Description": "F", "Speed": 5}]}}})");
+  auto provider = FixtureProvider::from_text(
+      R"({"namespaces": {"root\\cimv2": {"Win32_Fan": [{"Description": "F", "Speed": 5}]}}})");
   SWbemLocator locator(provider);
   auto message_of = [&](std::string_view server, std::string_view ns, std::string_view user) {
     try {
@@ -85,8 +102,9 @@ TEST(Locator, ConnectsLocallyOnlyAndNeverEchoesThePassword) {
 }
 
 TEST(FixtureProvider, RejectsMalformedFiles) {
-  for (const char* bad : {"", "[]", "{}", R"({"namespaces": []})", R"({"namespaces": {"root": []}})",
-                          R"({"namespaces": {"root": {"C": {}}}})", R"({"namespaces": {"root": {"C": [1]}}})"})
+  for (const char* bad :
+       {"", "[]", "{}", R"({"namespaces": []})", R"({"namespaces": {"root": []}})",
+        R"({"namespaces": {"root": {"C": {}}}})", R"({"namespaces": {"root": {"C": [1]}}})"})
     EXPECT_THROW(FixtureProvider::from_text(bad), FixtureError) << bad;
 }
 

@@ -13,7 +13,9 @@ using wmi::Value;
 
 constexpr const char* kDmiId = "/sys/class/dmi/id/";
 
-Value string_or_null(const std::optional<std::string>& s) { return s ? Value::of(*s) : Value::null(); }
+Value string_or_null(const std::optional<std::string>& s) {
+  return s ? Value::of(*s) : Value::null();
+}
 
 // Memory form factors: SMBIOS code (type 17, offset 0Eh) -> CIM FormFactor code; 0 for those CIM lacks.
 constexpr std::array<int, 17> kSmbiosToCimFormFactor = {
@@ -42,9 +44,22 @@ struct FormFactorName {
   int cim;
 };
 constexpr std::array<FormFactorName, 16> kUdevFormFactors = {{
-    {"Other", 1}, {"Unknown", 0}, {"SIMM", 7}, {"SIP", 2}, {"Chip", 0}, {"DIP", 3}, {"ZIP", 4},
-    {"Proprietary Card", 6}, {"DIMM", 8}, {"TSOP", 9}, {"Row Of Chips", 0}, {"RIMM", 11}, {"SODIMM", 12},
-    {"SRIMM", 13}, {"FB-DIMM", 24}, {"Die", 0},
+    {"Other", 1},
+    {"Unknown", 0},
+    {"SIMM", 7},
+    {"SIP", 2},
+    {"Chip", 0},
+    {"DIP", 3},
+    {"ZIP", 4},
+    {"Proprietary Card", 6},
+    {"DIMM", 8},
+    {"TSOP", 9},
+    {"Row Of Chips", 0},
+    {"RIMM", 11},
+    {"SODIMM", 12},
+    {"SRIMM", 13},
+    {"FB-DIMM", 24},
+    {"Die", 0},
 }};
 
 // Cooling device types (type 27, offset 06h, bits 4:0) by the class they belong to.
@@ -68,8 +83,9 @@ std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view 
     std::string name = s->string(0x0E).value_or("");
     if (name.empty()) {
       const int t = type & 0x1F;
-      name = kind == Cooling::Fan && t < static_cast<int>(kCoolingNames.size()) ? std::string(kCoolingNames[t])
-                                                                               : std::string(fallback_name);
+      name = kind == Cooling::Fan && t < static_cast<int>(kCoolingNames.size())
+                 ? std::string(kCoolingNames[t])
+                 : std::string(fallback_name);
     }
     out.push_back({{std::string(property), Value::of(name)}});
   }
@@ -81,10 +97,12 @@ std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view 
 std::vector<Instance> read_baseboard(LinuxSources& src) {
   std::vector<Instance> out;
   if (src.has_smbios_table()) {
-    for (const SmbiosStructure* s : src.smbios_of_type(2)) out.push_back({{"Manufacturer", string_or_null(s->string(0x04))}});
+    for (const SmbiosStructure* s : src.smbios_of_type(2))
+      out.push_back({{"Manufacturer", string_or_null(s->string(0x04))}});
     return out;
   }
-  if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor")) out.push_back({{"Manufacturer", Value::of(*vendor)}});
+  if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor"))
+    out.push_back({{"Manufacturer", Value::of(*vendor)}});
   return out;
 }
 
@@ -92,12 +110,14 @@ std::vector<Instance> read_bios(LinuxSources& src) {
   std::vector<Instance> out;
   if (src.has_smbios_table()) {
     for (const SmbiosStructure* s : src.smbios_of_type(0))
-      out.push_back({{"Name", string_or_null(s->string(0x05))}, {"Manufacturer", string_or_null(s->string(0x04))}});
+      out.push_back(
+          {{"Name", string_or_null(s->string(0x05))}, {"Manufacturer", string_or_null(s->string(0x04))}});
     return out;
   }
   const auto vendor = src.root.text(std::string(kDmiId) + "bios_vendor");
   const auto version = src.root.text(std::string(kDmiId) + "bios_version");
-  if (vendor || version) out.push_back({{"Name", string_or_null(version)}, {"Manufacturer", string_or_null(vendor)}});
+  if (vendor || version)
+    out.push_back({{"Name", string_or_null(version)}, {"Manufacturer", string_or_null(vendor)}});
   return out;
 }
 
@@ -195,7 +215,9 @@ std::vector<Instance> read_fans(LinuxSources& src) {
   return out;
 }
 
-std::vector<Instance> read_heat_pipes(LinuxSources& src) { return cooling(src, Cooling::HeatPipe, "Heat Pipe", "Name"); }
+std::vector<Instance> read_heat_pipes(LinuxSources& src) {
+  return cooling(src, Cooling::HeatPipe, "Heat Pipe", "Name");
+}
 
 std::vector<Instance> read_refrigeration(LinuxSources& src) {
   return cooling(src, Cooling::Refrigeration, "Refrigeration", "Name");
@@ -204,10 +226,22 @@ std::vector<Instance> read_refrigeration(LinuxSources& src) {
 namespace {
 
 // Temperature probe locations (type 28, offset 05h, bits 4:0).
-constexpr std::array<std::string_view, 16> kProbeLocations = {
-    "",        "Other",          "Unknown",         "CPU",          "Disk",         "Peripheral Bay",
-    "System Management Module", "Motherboard", "Memory Module", "CPU Module",  "Power Unit", "Add-in Card",
-    "Front Panel Board", "Back Panel Board", "Power System Board", "Drive Back Plane"};
+constexpr std::array<std::string_view, 16> kProbeLocations = {"",
+                                                              "Other",
+                                                              "Unknown",
+                                                              "CPU",
+                                                              "Disk",
+                                                              "Peripheral Bay",
+                                                              "System Management Module",
+                                                              "Motherboard",
+                                                              "Memory Module",
+                                                              "CPU Module",
+                                                              "Power Unit",
+                                                              "Add-in Card",
+                                                              "Front Panel Board",
+                                                              "Back Panel Board",
+                                                              "Power System Board",
+                                                              "Drive Back Plane"};
 
 // hwmon chip names -> where their sensors sit, so the probe's description says cpu, motherboard or case.
 struct ChipPlace {
@@ -215,13 +249,20 @@ struct ChipPlace {
   std::string_view description;
 };
 constexpr std::array<ChipPlace, 14> kChipPlaces = {{
-    {"coretemp", "CPU Thermal Probe"},       {"k10temp", "CPU Thermal Probe"},
-    {"k8temp", "CPU Thermal Probe"},         {"zenpower", "CPU Thermal Probe"},
-    {"cpu_thermal", "CPU Thermal Probe"},    {"via_cputemp", "CPU Thermal Probe"},
-    {"acpitz", "Motherboard Thermal Probe"}, {"nct6", "Motherboard Thermal Probe"},
-    {"it87", "Motherboard Thermal Probe"},   {"it86", "Motherboard Thermal Probe"},
-    {"w83", "Motherboard Thermal Probe"},    {"f71", "Motherboard Thermal Probe"},
-    {"pch_", "Motherboard Thermal Probe"},   {"dell_smm", "Case Thermal Probe"},
+    {"coretemp", "CPU Thermal Probe"},
+    {"k10temp", "CPU Thermal Probe"},
+    {"k8temp", "CPU Thermal Probe"},
+    {"zenpower", "CPU Thermal Probe"},
+    {"cpu_thermal", "CPU Thermal Probe"},
+    {"via_cputemp", "CPU Thermal Probe"},
+    {"acpitz", "Motherboard Thermal Probe"},
+    {"nct6", "Motherboard Thermal Probe"},
+    {"it87", "Motherboard Thermal Probe"},
+    {"it86", "Motherboard Thermal Probe"},
+    {"w83", "Motherboard Thermal Probe"},
+    {"f71", "Motherboard Thermal Probe"},
+    {"pch_", "Motherboard Thermal Probe"},
+    {"dell_smm", "Case Thermal Probe"},
 }};
 
 }  // namespace
@@ -257,7 +298,9 @@ std::vector<Instance> read_temperature_probes(LinuxSources& src) {
   return out;
 }
 
-std::vector<Instance> read_motherboard(LinuxSources&) { return {{{"Description", Value::of("Motherboard")}}}; }
+std::vector<Instance> read_motherboard(LinuxSources&) {
+  return {{{"Description", Value::of("Motherboard")}}};
+}
 
 std::vector<Instance> read_portable_batteries(LinuxSources& src) {
   std::vector<Instance> out;

@@ -51,11 +51,16 @@ std::vector<InputDevice> input_devices(LinuxSources& src) {
       continue;
     }
     open = true;
-    if (line.rfind("I:", 0) == 0) cur.bus = static_cast<unsigned>(parse_unsigned(word(line, "Bus"), 16).value_or(0));
-    else if (line.rfind("N:", 0) == 0) cur.name = field(line, "Name");
-    else if (line.rfind("P:", 0) == 0) cur.phys = field(line, "Phys");
-    else if (line.rfind("H:", 0) == 0) cur.handlers = field(line, "Handlers");
-    else if (line.rfind("B: KEY", 0) == 0) cur.key_bits = field(line, "KEY");
+    if (line.rfind("I:", 0) == 0)
+      cur.bus = static_cast<unsigned>(parse_unsigned(word(line, "Bus"), 16).value_or(0));
+    else if (line.rfind("N:", 0) == 0)
+      cur.name = field(line, "Name");
+    else if (line.rfind("P:", 0) == 0)
+      cur.phys = field(line, "Phys");
+    else if (line.rfind("H:", 0) == 0)
+      cur.handlers = field(line, "Handlers");
+    else if (line.rfind("B: KEY", 0) == 0)
+      cur.key_bits = field(line, "KEY");
   }
   if (open) out.push_back(cur);
   return out;
@@ -107,7 +112,9 @@ std::vector<Instance> by_bus(LinuxSources& src, bool (*is_kind)(const InputDevic
   return out;
 }
 
-bool is_pointer(const InputDevice& d) { return has_handler(d, "mouse"); }
+bool is_pointer(const InputDevice& d) {
+  return has_handler(d, "mouse");
+}
 
 // A keyboard has letter keys; power buttons, lid switches and hot-key nodes also carry "kbd".
 bool is_keyboard(const InputDevice& d) {
@@ -119,11 +126,13 @@ bool is_keyboard(const InputDevice& d) {
 }  // namespace
 
 std::vector<Instance> read_pointing_devices(LinuxSources& src) {
-  return by_bus(src, is_pointer, "HardwareType", "USB Input Device", "PS/2 Compatible Mouse", "HID-compliant mouse");
+  return by_bus(src, is_pointer, "HardwareType", "USB Input Device", "PS/2 Compatible Mouse",
+                "HID-compliant mouse");
 }
 
 std::vector<Instance> read_keyboards(LinuxSources& src) {
-  return by_bus(src, is_keyboard, "Description", "USB Input Device", "Standard PS/2 Keyboard", "HID Keyboard Device");
+  return by_bus(src, is_keyboard, "Description", "USB Input Device", "Standard PS/2 Keyboard",
+                "HID Keyboard Device");
 }
 
 }  // namespace rigview

@@ -25,8 +25,8 @@ std::vector<Adapter> adapters(LinuxSources& src) {
     if (!src.root.exists(dir + "/device")) continue;  // bridges, veth, tun, loopback
     Adapter a;
     const auto uevent = parse_key_values(src.root.text(dir + "/uevent").value_or(""));
-    a.wireless = (uevent.count("DEVTYPE") && uevent.at("DEVTYPE") == "wlan") || src.root.exists(dir + "/phy80211") ||
-                 src.root.exists(dir + "/wireless");
+    a.wireless = (uevent.count("DEVTYPE") && uevent.at("DEVTYPE") == "wlan") ||
+                 src.root.exists(dir + "/phy80211") || src.root.exists(dir + "/wireless");
     if (a.wireless) {
       const std::string phy = src.root.resolve(dir + "/phy80211").value_or(iface);
       if (!phys.insert(phy).second) continue;
@@ -45,7 +45,8 @@ std::vector<Adapter> adapters(LinuxSources& src) {
         }
       } else {
         // USB adapters: the device's own strings.
-        const std::string usb_dir = path.substr(0, path.rfind(':') == std::string::npos ? path.size() : path.rfind('/'));
+        const std::string usb_dir =
+            path.substr(0, path.rfind(':') == std::string::npos ? path.size() : path.rfind('/'));
         vendor = src.root.text(usb_dir + "/manufacturer").value_or("");
         model = src.root.text(usb_dir + "/product").value_or(iface);
       }
@@ -62,7 +63,9 @@ std::vector<Adapter> adapters(LinuxSources& src) {
 std::vector<Instance> read_network_adapters(LinuxSources& src) {
   std::vector<Instance> out;
   for (const Adapter& a : adapters(src)) {
-    Value type = a.wireless ? Value::of("Wireless") : a.ethernet ? Value::of("Ethernet 802.3") : Value::null();
+    Value type = a.wireless   ? Value::of("Wireless")
+                 : a.ethernet ? Value::of("Ethernet 802.3")
+                              : Value::null();
     out.push_back({{"AdapterType", type},
                    {"Name", Value::of(a.name)},
                    {"Manufacturer", a.maker.empty() ? Value::null() : Value::of(a.maker)}});
@@ -77,7 +80,8 @@ std::vector<Instance> read_network_configurations(LinuxSources& src) {
     std::string description = a.name;
     const std::string lower = to_lower(description);
     bool says_wireless = false;
-    for (const char* w : {"wireless", "wi-fi", "wifi", "wlan", "802.11"}) says_wireless = says_wireless || contains(lower, w);
+    for (const char* w : {"wireless", "wi-fi", "wifi", "wlan", "802.11"})
+      says_wireless = says_wireless || contains(lower, w);
     if (a.wireless && !says_wireless) description += " Wireless Adapter";
     out.push_back({{"Description", Value::of(description)}});
   }

@@ -68,7 +68,9 @@ std::vector<Instance> read_pcmcia_controllers(LinuxSources& src) {
   return named(src, {{0x0607, -1}, {0x0605, -1}}, "Name");
 }
 
-std::vector<Instance> read_1394_controllers(LinuxSources& src) { return named(src, {{0x0c00, -1}}, "Name"); }
+std::vector<Instance> read_1394_controllers(LinuxSources& src) {
+  return named(src, {{0x0c00, -1}}, "Name");
+}
 
 std::vector<Instance> read_infrared_devices(LinuxSources& src) {
   std::vector<Instance> out = named(src, {{0x0d00, -1}}, "Name");

@@ -26,8 +26,9 @@ std::vector<Instance> read_serial_ports(LinuxSources& src) {
     if (!src.root.exists(dir + "/device")) continue;
     if (src.root.number(dir + "/type").value_or(0) == 0) continue;
     const long long line = src.root.number(dir + "/line").value_or(parse_unsigned(tty.substr(4)).value_or(0));
-    ports.emplace_back(line, Instance{{"Name", Value::of("Communications Port (COM" + std::to_string(line + 1) + ")")},
-                                      {"Status", Value::of("OK")}});
+    ports.emplace_back(
+        line, Instance{{"Name", Value::of("Communications Port (COM" + std::to_string(line + 1) + ")")},
+                       {"Status", Value::of("OK")}});
   }
   std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Instance> out;
@@ -49,15 +50,18 @@ std::vector<Instance> read_parallel_ports(LinuxSources& src) {
     if (!lpt && !ecp) continue;
     const std::string res = src.root.text(dir + "/resources").value_or("");
     const auto io = res.find("io 0x");
-    const unsigned long long base = io == std::string::npos ? ~0ULL : parse_unsigned(res.substr(io + 5, 4), 16).value_or(~0ULL);
+    const unsigned long long base =
+        io == std::string::npos ? ~0ULL : parse_unsigned(res.substr(io + 5, 4), 16).value_or(~0ULL);
     ports.push_back({base, ecp, active(src, dir)});
   }
   std::stable_sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.base < b.base; });
   std::vector<Instance> out;
   for (std::size_t i = 0; i < ports.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    out.push_back({{"Name", Value::of(std::string(ports[i].ecp ? "ECP Printer Port (LPT" : "Printer Port (LPT") + n + ")")},
-                   {"Status", Value::of(ports[i].ok ? "OK" : "Error")}});
+    out.push_back(
+        {{"Name",
+          Value::of(std::string(ports[i].ecp ? "ECP Printer Port (LPT" : "Printer Port (LPT") + n + ")")},
+         {"Status", Value::of(ports[i].ok ? "OK" : "Error")}});
   }
   return out;
 }
@@ -82,7 +86,8 @@ std::vector<Instance> read_usb_hubs(LinuxSources& src) {
       out.push_back({{"Caption", Value::of(xhci ? "USB Root Hub (USB 3.0)" : "USB Root Hub")}});
     } else {
       const long long speed = src.root.number(dir + "/speed").value_or(0);
-      out.push_back({{"Caption", Value::of(speed >= 5000 ? "Generic SuperSpeed USB Hub" : "Generic USB Hub")}});
+      out.push_back(
+          {{"Caption", Value::of(speed >= 5000 ? "Generic SuperSpeed USB Hub" : "Generic USB Hub")}});
     }
   }
   return out;

@@ -8,7 +8,9 @@ namespace {
 using wmi::Instance;
 using wmi::Value;
 
-bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+bool starts_with(const std::string& s, std::string_view p) {
+  return s.rfind(p, 0) == 0;
+}
 
 // Block devices that are not drives of their own.
 bool is_virtual_block(const std::string& name) {
@@ -17,7 +19,9 @@ bool is_virtual_block(const std::string& name) {
   return false;
 }
 
-std::string trimmed(const std::optional<std::string>& s) { return s ? std::string(trim_spaces(*s)) : ""; }
+std::string trimmed(const std::optional<std::string>& s) {
+  return s ? std::string(trim_spaces(*s)) : "";
+}
 
 // udev writes the full model with blanks escaped as \x20.
 std::string decode_udev(const std::string& enc) {
@@ -95,8 +99,10 @@ std::vector<Instance> read_disk_drives(LinuxSources& src) {
       model = vendor + (product.empty() ? "" : " " + product) + " USB Device";
     } else if (path.find("/ata") != std::string::npos || prop("ID_BUS") == "ata") {
       interface = "IDE";  // PATA and SATA alike
-      if (!prop("ID_MODEL_ENC").empty()) model = decode_udev(prop("ID_MODEL_ENC"));
-      else model = ata_identify_model(src, path).value_or(trimmed(src.root.text(dev_dir + "model")));
+      if (!prop("ID_MODEL_ENC").empty())
+        model = decode_udev(prop("ID_MODEL_ENC"));
+      else
+        model = ata_identify_model(src, path).value_or(trimmed(src.root.text(dev_dir + "model")));
     } else if (starts_with(block, "nvme")) {
       interface = "NVMe";
       model = trimmed(src.root.text(dev_dir + "model"));
@@ -105,8 +111,9 @@ std::vector<Instance> read_disk_drives(LinuxSources& src) {
       model = trimmed(src.root.text(dev_dir + "model"));
     } else {
       interface = "SCSI";  // SAS, virtio, memory-card slots on the PCI bus
-      model = !prop("ID_MODEL").empty() ? decode_udev(prop("ID_MODEL_ENC").empty() ? prop("ID_MODEL") : prop("ID_MODEL_ENC"))
-                                        : trimmed(src.root.text(dev_dir + "model"));
+      model = !prop("ID_MODEL").empty()
+                  ? decode_udev(prop("ID_MODEL_ENC").empty() ? prop("ID_MODEL") : prop("ID_MODEL_ENC"))
+                  : trimmed(src.root.text(dev_dir + "model"));
       if (model.empty() && starts_with(block, "vd")) model = "VirtIO Block Device";
       if (model.empty() && starts_with(block, "mmcblk")) model = "SD Memory Card";
     }
@@ -126,8 +133,9 @@ std::vector<Instance> read_cdrom_drives(LinuxSources& src) {
                                                                      : "SCSI";
     const std::string vendor = trimmed(src.root.text(dev_dir + "vendor"));
     const std::string model = trimmed(src.root.text(dev_dir + "model"));
-    out.push_back({{"Drive", Value::of("/dev/" + block)},
-                   {"Name", Value::of(vendor + (vendor.empty() ? "" : " ") + model + " " + bus + " Device")}});
+    out.push_back(
+        {{"Drive", Value::of("/dev/" + block)},
+         {"Name", Value::of(vendor + (vendor.empty() ? "" : " ") + model + " " + bus + " Device")}});
   }
   return out;
 }
@@ -147,7 +155,8 @@ std::vector<Instance> read_tape_drives(LinuxSources& src) {
     const std::string dev_dir = "/sys/class/scsi_tape/" + tape + "/device/";
     const std::string vendor = trimmed(src.root.text(dev_dir + "vendor"));
     const std::string model = trimmed(src.root.text(dev_dir + "model"));
-    out.push_back({{"Name", Value::of(vendor + (vendor.empty() ? "" : " ") + model + " SCSI Sequential Device")}});
+    out.push_back(
+        {{"Name", Value::of(vendor + (vendor.empty() ? "" : " ") + model + " SCSI Sequential Device")}});
   }
   return out;
 }

@@ -43,7 +43,8 @@ std::vector<std::string> packages(LinuxSources& src) {
   std::vector<std::string> ids;
   std::set<std::string> seen;
   for (const std::string& cpu : src.root.list("/sys/devices/system/cpu")) {
-    if (cpu.size() < 4 || cpu.rfind("cpu", 0) != 0 || cpu.find_first_not_of("0123456789", 3) != std::string::npos)
+    if (cpu.size() < 4 || cpu.rfind("cpu", 0) != 0 ||
+        cpu.find_first_not_of("0123456789", 3) != std::string::npos)
       continue;
     const auto id = src.root.text("/sys/devices/system/cpu/" + cpu + "/topology/physical_package_id");
     if (id && seen.insert(*id).second) ids.push_back(*id);
@@ -60,14 +61,10 @@ struct CodecVendor {
   std::string_view name;
 };
 constexpr CodecVendor kCodecVendors[] = {
-    {"Realtek", "Realtek High Definition Audio"},
-    {"Intel", "Intel(R) Display Audio"},
-    {"Nvidia", "NVIDIA High Definition Audio"},
-    {"ATI", "AMD High Definition Audio Device"},
-    {"AMD", "AMD High Definition Audio Device"},
-    {"Conexant", "Conexant HD Audio"},
-    {"IDT", "IDT High Definition Audio CODEC"},
-    {"Cirrus", "Cirrus Logic HD Audio"},
+    {"Realtek", "Realtek High Definition Audio"}, {"Intel", "Intel(R) Display Audio"},
+    {"Nvidia", "NVIDIA High Definition Audio"},   {"ATI", "AMD High Definition Audio Device"},
+    {"AMD", "AMD High Definition Audio Device"},  {"Conexant", "Conexant HD Audio"},
+    {"IDT", "IDT High Definition Audio CODEC"},   {"Cirrus", "Cirrus Logic HD Audio"},
     {"VIA", "VIA High Definition Audio"},
 };
 
@@ -100,8 +97,9 @@ std::vector<Instance> read_processors(LinuxSources& src) {
     for (const CpuInfo& c : cpus)
       if (c.package == package && !first) first = &c;
     if (!first && !cpus.empty()) first = &cpus.front();
-    out.push_back({{"Manufacturer", first && !first->vendor.empty() ? Value::of(first->vendor) : Value::null()},
-                   {"Name", first && !first->model.empty() ? Value::of(first->model) : Value::null()}});
+    out.push_back(
+        {{"Manufacturer", first && !first->vendor.empty() ? Value::of(first->vendor) : Value::null()},
+         {"Name", first && !first->model.empty() ? Value::of(first->model) : Value::null()}});
   }
   return out;
 }
@@ -113,7 +111,8 @@ std::vector<Instance> read_batteries(LinuxSources& src) {
     const std::string dir = "/sys/class/power_supply/" + supply + "/";
     const std::string type = src.root.text(dir + "type").value_or("");
     const auto scope = src.root.text(dir + "scope");
-    if (type == "Battery" && (!scope || *scope == "System") && src.root.text(dir + "present").value_or("1") != "0")
+    if (type == "Battery" && (!scope || *scope == "System") &&
+        src.root.text(dir + "present").value_or("1") != "0")
       out.push_back({{"Description", Value::of("Internal Battery")}});
     else if (type == "UPS")
       out.push_back({{"Description", Value::of("UPS")}});
@@ -125,7 +124,8 @@ std::vector<Instance> read_batteries(LinuxSources& src) {
 std::vector<Instance> read_sound_devices(LinuxSources& src) {
   std::vector<Instance> out;
   for (const std::string& card : src.root.list("/proc/asound")) {
-    if (card.rfind("card", 0) != 0 || card.size() < 5 || card.find_first_not_of("0123456789", 4) != std::string::npos)
+    if (card.rfind("card", 0) != 0 || card.size() < 5 ||
+        card.find_first_not_of("0123456789", 4) != std::string::npos)
       continue;
     const std::string dir = "/proc/asound/" + card;
     bool codecs = false;
@@ -135,7 +135,8 @@ std::vector<Instance> read_sound_devices(LinuxSources& src) {
       const auto codec = text.find("Codec: ");
       if (codec == std::string::npos) continue;
       const std::string name = text.substr(codec + 7, text.find('\n', codec) - codec - 7);
-      std::string function = std::string(trim_spaces(name.substr(0, name.find(' ')))) + " High Definition Audio";
+      std::string function =
+          std::string(trim_spaces(name.substr(0, name.find(' ')))) + " High Definition Audio";
       for (const CodecVendor& v : kCodecVendors)
         if (name.rfind(v.prefix, 0) == 0) function = v.name;
       out.push_back({{"Name", Value::of(function)}});

@@ -17,8 +17,12 @@ struct DeviceNames::Impl {
 };
 
 namespace {
-// libpci reports an unreadable id file through this hook; a missing database only means no names.
+// libpci reports an unreadable id file as a warning; a missing database only means no names.
 void pci_silent(char*, ...) {}
+// Fatal libpci errors (out of memory) must not return.
+__attribute__((noreturn)) void pci_fatal(char*, ...) {
+  std::abort();
+}
 }  // namespace
 
 DeviceNames::DeviceNames(const SysRoot& root) : root_(root), impl_(std::make_unique<Impl>()) {
@@ -28,7 +32,7 @@ DeviceNames::DeviceNames(const SysRoot& root) : root_(root), impl_(std::make_uni
   }
   impl_->pci = pci_alloc();
   if (impl_->pci) {
-    impl_->pci->error = pci_silent;
+    impl_->pci->error = pci_fatal;
     impl_->pci->warning = pci_silent;
     impl_->pci->debug = pci_silent;
     // Names only: no access method is initialised, so nothing probes the bus.
@@ -83,7 +87,8 @@ UdevProperties DeviceNames::hwdb(const std::string& modalias) const {
 std::string DeviceNames::pci_vendor(unsigned vendor) const {
   if (!impl_->pci) return {};
   char buf[256];
-  const char* name = pci_lookup_name(impl_->pci, buf, sizeof buf, PCI_LOOKUP_VENDOR | PCI_LOOKUP_NO_NUMBERS, vendor);
+  const char* name =
+      pci_lookup_name(impl_->pci, buf, sizeof buf, PCI_LOOKUP_VENDOR | PCI_LOOKUP_NO_NUMBERS, vendor);
   return name ? name : "";
 }
 

@@ -63,14 +63,16 @@ void sanitise(wmi::Value& v) {
 
 }  // namespace
 
-LinuxProvider::LinuxProvider(std::filesystem::path root) : sources_(std::make_unique<LinuxSources>(std::move(root))) {}
+LinuxProvider::LinuxProvider(std::filesystem::path root)
+    : sources_(std::make_unique<LinuxSources>(std::move(root))) {}
 LinuxProvider::~LinuxProvider() = default;
 
 bool LinuxProvider::has_namespace(std::string_view name) const {
   return wmi::normalise_namespace(name) == wmi::kDefaultNamespace;
 }
 
-std::vector<wmi::Instance> LinuxProvider::instances(std::string_view name_space, std::string_view class_name) {
+std::vector<wmi::Instance> LinuxProvider::instances(std::string_view name_space,
+                                                    std::string_view class_name) {
   if (!has_namespace(name_space)) return {};
   const std::string key = to_lower(class_name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;

@@ -17,12 +17,15 @@ std::string PciDevice::name() const {
 const std::vector<SmbiosStructure>& LinuxSources::smbios() {
   if (!smbios_) {
     smbios_.emplace();
-    if (auto table = root.bytes("/sys/firmware/dmi/tables/DMI", kMaxSmbiosTable)) *smbios_ = parse_smbios(*table);
+    if (auto table = root.bytes("/sys/firmware/dmi/tables/DMI", kMaxSmbiosTable))
+      *smbios_ = parse_smbios(*table);
   }
   return *smbios_;
 }
 
-bool LinuxSources::has_smbios_table() { return !smbios().empty(); }
+bool LinuxSources::has_smbios_table() {
+  return !smbios().empty();
+}
 
 std::vector<const SmbiosStructure*> LinuxSources::smbios_of_type(std::uint8_t type) {
   std::vector<const SmbiosStructure*> out;
@@ -77,7 +80,8 @@ void for_each_component(const std::string& path, F f) {
 
 int pci_depth(const std::string& device_path) {
   int depth = 0;
-  for_each_component(device_path, [&](const std::string& part) { depth += is_pci_function_name(part) ? 1 : 0; });
+  for_each_component(device_path,
+                     [&](const std::string& part) { depth += is_pci_function_name(part) ? 1 : 0; });
   return depth;
 }
 

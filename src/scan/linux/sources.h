@@ -13,7 +13,7 @@
 namespace rigview {
 
 struct PciDevice {
-  std::string address;  // "0000:00:02.0"
+  std::string address;      // "0000:00:02.0"
   unsigned class_code = 0;  // 0xCCSSPP
   unsigned vendor = 0, device = 0;
   bool has_driver = false;
@@ -40,7 +40,8 @@ class LinuxSources {
   const std::vector<PciDevice>& pci();
   const PciDevice* pci_at(const std::string& address);
 
-  // The nearest PCI or USB device above a sysfs device path ("/sys/devices/.../0000:00:03.0/virtio2/net/eth0").
+  // The nearest PCI or USB device above a sysfs device path
+  // ("/sys/devices/.../0000:00:03.0/virtio2/net/eth0").
   std::optional<std::string> pci_parent(const std::string& device_path);
 
  private:

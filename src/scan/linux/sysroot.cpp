@@ -22,7 +22,8 @@ std::optional<std::string> SysRoot::text(const std::string& path) const {
     if (s.size() > (1u << 20)) break;
   }
   if (in.bad()) return std::nullopt;
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\0'))
+  while (!s.empty() &&
+         (s.back() == '\n' || s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\0'))
     s.pop_back();
   return s;
 }

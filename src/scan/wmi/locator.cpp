@@ -34,8 +34,9 @@ SWbemObjectSet SWbemServices::ExecQuery(std::string_view wql) {
   return SWbemObjectSet(std::move(query), std::move(instances));
 }
 
-std::unique_ptr<SWbemServices> SWbemLocator::ConnectServer(std::string_view server, std::string_view name_space,
-                                                           std::string_view user, std::string_view password) {
+std::unique_ptr<SWbemServices> SWbemLocator::ConnectServer(std::string_view server,
+                                                           std::string_view name_space, std::string_view user,
+                                                           std::string_view password) {
   (void)password;  // checked by nobody locally; never logged or echoed
   if (!server.empty()) throw WmiError("remote machines are not supported");
   if (!user.empty()) throw WmiError("user credentials cannot be used for local connections");

@@ -47,7 +47,8 @@ class SWbemObjectSet {
 
 class SWbemServices {
  public:
-  SWbemServices(Provider& provider, std::string name_space) : provider_(provider), ns_(std::move(name_space)) {}
+  SWbemServices(Provider& provider, std::string name_space)
+      : provider_(provider), ns_(std::move(name_space)) {}
   // Throws WmiError for a query that does not parse.
   SWbemObjectSet ExecQuery(std::string_view wql);
 

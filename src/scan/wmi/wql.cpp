@@ -45,10 +45,12 @@ class Lexer {
       const char c = s_[pos_];
       if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
         const auto start = pos_;
-        while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) ++pos_;
+        while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_'))
+          ++pos_;
         out.push_back({Token::Kind::Ident, std::string(s_.substr(start, pos_ - start))});
       } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-                 (c == '-' && pos_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
+                 (c == '-' && pos_ + 1 < s_.size() &&
+                  std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
         out.push_back(number());
       } else if (c == '\'' || c == '"') {
         out.push_back(string(c));
@@ -127,7 +129,8 @@ class Parser {
   using Node = std::shared_ptr<const Condition>;
 
   static bool is_keyword(std::string_view word) {
-    for (const char* k : {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IS", "NULL", "LIKE", "TRUE", "FALSE"})
+    for (const char* k :
+         {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IS", "NULL", "LIKE", "TRUE", "FALSE"})
       if (iequals(word, k)) return true;
     return false;
   }
@@ -213,19 +216,25 @@ class Parser {
   }
 
   Op comparison_op() {
-    static const std::pair<const char*, Op> kOps[] = {{"=", Op::Eq},  {"<>", Op::Ne}, {"!=", Op::Ne}, {"<", Op::Lt},
-                                                      {">", Op::Gt},  {"<=", Op::Le}, {">=", Op::Ge}};
+    static const std::pair<const char*, Op> kOps[] = {{"=", Op::Eq}, {"<>", Op::Ne}, {"!=", Op::Ne},
+                                                      {"<", Op::Lt}, {">", Op::Gt},  {"<=", Op::Le},
+                                                      {">=", Op::Ge}};
     for (const auto& [s, op] : kOps)
       if (symbol(s)) return op;
     throw WqlError("expected a comparison");
   }
   static Op flipped(Op op) {
     switch (op) {
-      case Op::Lt: return Op::Gt;
-      case Op::Gt: return Op::Lt;
-      case Op::Le: return Op::Ge;
-      case Op::Ge: return Op::Le;
-      default: return op;
+      case Op::Lt:
+        return Op::Gt;
+      case Op::Gt:
+        return Op::Lt;
+      case Op::Le:
+        return Op::Ge;
+      case Op::Ge:
+        return Op::Le;
+      default:
+        return op;
     }
   }
 
@@ -319,10 +328,14 @@ int compare_values(const Value& a, const Value& b, bool& comparable) {
 
 bool evaluate(const Condition& c, const PropertyLookup& lookup) {
   switch (c.kind) {
-    case Condition::Kind::And: return evaluate(*c.left, lookup) && evaluate(*c.right, lookup);
-    case Condition::Kind::Or: return evaluate(*c.left, lookup) || evaluate(*c.right, lookup);
-    case Condition::Kind::Not: return !evaluate(*c.left, lookup);
-    case Condition::Kind::Compare: break;
+    case Condition::Kind::And:
+      return evaluate(*c.left, lookup) && evaluate(*c.right, lookup);
+    case Condition::Kind::Or:
+      return evaluate(*c.left, lookup) || evaluate(*c.right, lookup);
+    case Condition::Kind::Not:
+      return !evaluate(*c.left, lookup);
+    case Condition::Kind::Compare:
+      break;
   }
   const Value v = lookup(c.property);
   const bool is_null = v.kind == Value::Kind::Null || v.kind == Value::Kind::Missing;
@@ -337,19 +350,28 @@ bool evaluate(const Condition& c, const PropertyLookup& lookup) {
   const int order = compare_values(v, c.literal, comparable);
   if (!comparable) return false;
   switch (c.op) {
-    case Op::Eq: return order == 0;
-    case Op::Ne: return order != 0;
-    case Op::Lt: return order < 0;
-    case Op::Gt: return order > 0;
-    case Op::Le: return order <= 0;
-    case Op::Ge: return order >= 0;
-    default: return false;
+    case Op::Eq:
+      return order == 0;
+    case Op::Ne:
+      return order != 0;
+    case Op::Lt:
+      return order < 0;
+    case Op::Gt:
+      return order > 0;
+    case Op::Le:
+      return order <= 0;
+    case Op::Ge:
+      return order >= 0;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
-WqlQuery parse_wql(std::string_view text) { return Parser(Lexer(text).tokens()).query(); }
+WqlQuery parse_wql(std::string_view text) {
+  return Parser(Lexer(text).tokens()).query();
+}
 
 bool matches(const WqlQuery& query, const PropertyLookup& lookup) {
   return !query.where || evaluate(*query.where, lookup);
