@@ -40,10 +40,7 @@ DeviceNames::DeviceNames(const SysRoot& root) : root_(root), impl_(std::make_uni
 }
 
 DeviceNames::~DeviceNames() {
-  if (impl_->pci) {
-    pci_free_name_list(impl_->pci);
-    free(impl_->pci);  // allocated by pci_alloc; pci_cleanup would expect an initialised access method
-  }
+  if (impl_->pci) pci_cleanup(impl_->pci);  // with no access method chosen it frees names and parameters only
   if (impl_->hwdb) udev_hwdb_unref(impl_->hwdb);
   if (impl_->u) udev_unref(impl_->u);
 }
