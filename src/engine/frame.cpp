@@ -1,0 +1,208 @@
+#include "engine/frame.h"
+
+#include "engine/animation.h"
+#include "engine/xfile/xfile.h"
+
+namespace rigview::engine {
+namespace {
+
+constexpr std::size_t kListStep = 5;  // lists grow five entries at a time
+
+template <typename T>
+void append(std::vector<T>& list, T item) {
+  if (list.size() == list.capacity()) list.reserve(list.capacity() + kListStep);
+  list.push_back(std::move(item));
+}
+
+}  // namespace
+
+void CD3DFrame::SetPreRenderCallback(std::shared_ptr<FrameCallback> cb, std::int32_t id) {
+  pre_ = std::move(cb);
+  pre_id_ = id;
+}
+
+void CD3DFrame::SetPostRenderCallback(std::shared_ptr<FrameCallback> cb, std::int32_t id) {
+  post_ = std::move(cb);
+  post_id_ = id;
+}
+
+void CD3DFrame::AddChild(FramePtr child) { append(children_, std::move(child)); }
+void CD3DFrame::AddMesh(MeshPtr mesh) { append(meshes_, std::move(mesh)); }
+
+MeshPtr CD3DFrame::AddD3DXMesh(std::shared_ptr<MeshGeometry> geometry) {
+  auto m = std::make_shared<CD3DMesh>();
+  m->InitFromD3DXMesh(std::move(geometry));
+  AddMesh(m);
+  return m;
+}
+
+void CD3DFrame::rebuild_local() { local_ = affine_transformation(scale_, center_, orientation_, position_); }
+
+void CD3DFrame::SetPosition(Vec3 v) {
+  position_ = v;
+  rebuild_local();
+}
+void CD3DFrame::SetOrientation(Quaternion q) {
+  orientation_ = q;
+  rebuild_local();
+}
+void CD3DFrame::SetScale(float s) {
+  scale_ = s;
+  rebuild_local();
+}
+void CD3DFrame::SetOrientationCenter(Vec3 v) {
+  center_ = v;
+  rebuild_local();
+}
+
+MeshPtr CD3DFrame::GetChildMesh(int i) const {
+  return i >= 0 && i < static_cast<int>(meshes_.size()) ? meshes_[i] : nullptr;
+}
+
+FramePtr CD3DFrame::GetChildFrame(int i) const {
+  return i >= 0 && i < static_cast<int>(children_.size()) ? children_[i] : nullptr;
+}
+
+// Depth first, pre-order: the frame, its meshes, then its children; Enabled plays no part.
+FoundObject CD3DFrame::FindChildObject(const std::string& name, int flags) {
+  if (ObjectName == name) return this;
+  for (const auto& m : meshes_)
+    if (m->ObjectName == name) return m.get();
+  for (const auto& c : children_) {
+    FoundObject found = c->FindChildObject(name, flags);
+    if (!std::holds_alternative<std::monostate>(found)) return found;
+  }
+  return {};
+}
+
+void CD3DFrame::Destroy() {
+  children_ = {};
+  meshes_ = {};
+}
+
+void CD3DFrame::SetFVF(Device& dev, std::uint32_t fvf) {
+  for (const auto& m : meshes_) m->SetFVF(dev, fvf);
+  for (const auto& c : children_) c->SetFVF(dev, fvf);
+}
+void CD3DFrame::FlipNormals() {
+  for (const auto& m : meshes_) m->FlipNormals();
+  for (const auto& c : children_) c->FlipNormals();
+}
+void CD3DFrame::ComputeNormals() {
+  for (const auto& m : meshes_) m->ComputeNormals();
+  for (const auto& c : children_) c->ComputeNormals();
+}
+void CD3DFrame::Optimize() {
+  for (const auto& m : meshes_) m->Optimize();
+  for (const auto& c : children_) c->Optimize();
+}
+void CD3DFrame::ComputeBoundingVolumes() {
+  for (const auto& m : meshes_) m->ComputeBoundingVolumes();
+  for (const auto& c : children_) c->ComputeBoundingVolumes();
+}
+
+// This frame is treated as a root, whatever its parent.
+void CD3DFrame::UpdateFrames() { update(Matrix::identity()); }
+
+void CD3DFrame::update(const Matrix& parent_world) {
+  world_ = local_ * parent_world;
+  if (auto inv = inverse(world_)) inverse_ = *inv;  // a singular world keeps the previous inverse
+  for (const auto& c : children_) c->update(world_);
+}
+
+void CD3DFrame::Render(Device& dev) {
+  dev.SetTransform(TransformType::World, Matrix::identity());
+  render_subtree(dev, true, false);
+  dev.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  dev.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  dev.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+  dev.SetTransform(TransformType::World, Matrix::identity());
+  render_subtree(dev, false, true);
+  dev.SetRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void CD3DFrame::render_subtree(Device& dev, bool opaque, bool translucent) {
+  if (!Enabled) return;
+  const Matrix saved = dev.GetTransform(TransformType::World);
+  dev.SetTransform(TransformType::World, local_ * saved);
+  if (pre_) pre_->Callback(pre_id_);
+  for (const auto& m : meshes_) m->RenderEx(dev, opaque, translucent);
+  for (const auto& c : children_) c->render_subtree(dev, opaque, translucent);
+  dev.SetTransform(TransformType::World, saved);
+  if (post_) post_->Callback(post_id_);
+}
+
+void CD3DFrame::combine(int type, const Matrix& m) {
+  switch (type) {
+    case 0: local_ = m * local_; break;
+    case 1: local_ = local_ * m; break;
+    case 2: local_ = m; break;
+    default: break;
+  }
+}
+
+void CD3DFrame::AddRotation(int type, float x, float y, float z, float angle) {
+  combine(type, rotation_axis({x, y, z}, angle));
+}
+void CD3DFrame::AddScale(int type, float x, float y, float z) { combine(type, scaling(x, y, z)); }
+void CD3DFrame::AddTranslation(int type, float x, float y, float z) { combine(type, translation(x, y, z)); }
+
+FramePtr CD3DFrame::LoadFrame(Device& dev, const x::XObject& object, CD3DFrame& parent, TextureCache* textures,
+                              int depth) {
+  auto frame = std::make_shared<CD3DFrame>();
+  frame->ObjectName = object.name;
+  parent.AddChild(frame);  // attached before its own children are read
+  for (const auto& child : object.children) {
+    const x::XObject* o = child.object;
+    if (!o || child.is_reference) continue;
+    if (o->is("Frame")) {
+      if (depth < 64) LoadFrame(dev, *o, *frame, textures, depth + 1);
+    } else if (o->is("Mesh")) {
+      auto mesh = std::make_shared<CD3DMesh>();
+      mesh->InitFromXOF(dev, *o, textures);
+      frame->AddMesh(mesh);
+    } else if (o->is("FrameTransformMatrix")) {
+      x::ValueCursor c(*o);
+      Matrix m;
+      for (auto& row : m.m)
+        for (float& v : row) v = c.next_float();
+      frame->local_ = m;
+    }
+  }
+  return frame;
+}
+
+bool CD3DFrame::InitFromFile(Device& dev, const std::filesystem::path& file, CD3DFrame* parent,
+                             CD3DAnimation* anim_parent, TextureCache* textures) {
+  x::XFile f;
+  try {
+    f = x::load_xfile(file);
+  } catch (const x::XFileError&) {
+    return false;
+  }
+  for (const auto& o : f.objects) {
+    try {
+      if (o->is("Frame")) {
+        LoadFrame(dev, *o, *this, textures);
+      } else if (o->is("Mesh")) {
+        auto mesh = std::make_shared<CD3DMesh>();
+        mesh->InitFromXOF(dev, *o, textures);
+        AddMesh(mesh);
+      } else if (o->is("AnimationSet") && anim_parent) {
+        anim_parent->LoadAnimationSet(dev, *o, *this, textures);
+      }
+    } catch (const x::XFileError&) {
+      // This object is abandoned; what it had already attached stays.
+    }
+  }
+  if (parent) parent->AddChild(shared_from_this());
+  return true;
+}
+
+FramePtr NewChildFrame(CD3DFrame* parent) {
+  auto f = std::make_shared<CD3DFrame>();
+  if (parent) parent->AddChild(f);
+  return f;
+}
+
+}  // namespace rigview::engine

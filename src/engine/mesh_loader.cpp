@@ -1,0 +1,158 @@
+// From a Mesh object of a ".x" file to render geometry and subset materials.
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "engine/math/math.h"
+#include "engine/mesh.h"
+#include "engine/xfile/xfile.h"
+
+namespace rigview::engine {
+namespace {
+
+using x::ValueCursor;
+using x::XFileError;
+using x::XObject;
+
+Vec3 next_vec3(ValueCursor& c) {
+  const float a = c.next_float(), b = c.next_float(), d = c.next_float();
+  return {a, b, d};
+}
+
+std::vector<std::vector<std::uint32_t>> read_faces(ValueCursor& c, std::uint32_t limit) {
+  const std::uint32_t n = c.next_dword();
+  if (n > c.remaining()) throw XFileError("more faces than values");
+  std::vector<std::vector<std::uint32_t>> faces(n);
+  for (auto& f : faces) {
+    const std::uint32_t k = c.next_dword();
+    if (k > c.remaining()) throw XFileError("face larger than its values");
+    f.resize(k);
+    for (auto& i : f) {
+      i = c.next_dword();
+      if (i >= limit) throw XFileError("face index out of range");
+    }
+  }
+  return faces;
+}
+
+Material read_material(const XObject& m, std::string& texture) {
+  ValueCursor c(m);
+  Material out;
+  out.diffuse = {c.next_float(), c.next_float(), c.next_float(), c.next_float()};
+  out.power = c.next_float();
+  out.specular = {c.next_float(), c.next_float(), c.next_float(), 1};
+  out.emissive = {c.next_float(), c.next_float(), c.next_float(), 1};
+  texture.clear();
+  for (const auto& child : m.children)
+    if (child.object && child.object->is("TextureFilename")) {
+      ValueCursor t(*child.object);
+      if (t.remaining()) texture = t.next_string();
+    }
+  return out;
+}
+
+}  // namespace
+
+LoadedMesh load_mesh_object(const XObject& object) {
+  ValueCursor c(object);
+  const std::uint32_t n_positions = c.next_dword();
+  if (n_positions > c.remaining() / 3) throw XFileError("more vertices than values");
+  std::vector<Vec3> positions(n_positions);
+  for (auto& p : positions) p = next_vec3(c);
+  const auto faces = read_faces(c, n_positions);
+
+  std::vector<Vec3> normals;
+  std::vector<std::vector<std::uint32_t>> face_normals;
+  std::vector<std::pair<float, float>> uvs;
+  std::vector<std::uint32_t> face_materials;
+  LoadedMesh out;
+  for (const auto& child : object.children) {
+    const XObject* o = child.object;
+    if (!o || child.is_reference) continue;
+    if (o->is("MeshNormals")) {
+      ValueCursor n(*o);
+      const std::uint32_t count = n.next_dword();
+      if (count > n.remaining() / 3) throw XFileError("more normals than values");
+      normals.resize(count);
+      for (auto& v : normals) v = next_vec3(n);
+      face_normals = read_faces(n, count);
+    } else if (o->is("MeshTextureCoords")) {
+      ValueCursor t(*o);
+      const std::uint32_t count = t.next_dword();
+      if (count > t.remaining() / 2) throw XFileError("more texture coordinates than values");
+      uvs.resize(count);
+      for (auto& [u, v] : uvs) {
+        u = t.next_float();
+        v = t.next_float();
+      }
+    } else if (o->is("MeshMaterialList")) {
+      ValueCursor l(*o);
+      const std::uint32_t n_materials = l.next_dword();
+      const std::uint32_t n_indexes = l.next_dword();
+      if (n_indexes > l.remaining()) throw XFileError("more material indices than values");
+      face_materials.resize(n_indexes);
+      for (auto& i : face_materials) i = l.next_dword();
+      // Child i is material i, inline or by reference.
+      for (const auto& m : o->children) {
+        if (!m.object || !m.object->is("Material")) continue;
+        std::string texture;
+        out.materials.push_back(read_material(*m.object, texture));
+        out.texture_names.push_back(texture);
+      }
+      if (out.materials.size() > n_materials) {
+        out.materials.resize(n_materials);
+        out.texture_names.resize(n_materials);
+      }
+      for (auto& i : face_materials)
+        if (i >= out.materials.size() && !out.materials.empty()) throw XFileError("material index out of range");
+    }
+  }
+  const bool use_normals = !normals.empty() && face_normals.size() == faces.size();
+
+  // One render vertex per distinct (position, normal) pair.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> vertex_of;
+  auto vertex = [&](std::uint32_t p, std::uint32_t n) {
+    const auto key = std::make_pair(p, use_normals ? n : 0u);
+    if (auto it = vertex_of.find(key); it != vertex_of.end()) return it->second;
+    MeshVertex v;
+    v.position = positions[p];
+    if (use_normals) v.normal = normals[n];
+    if (p < uvs.size()) v.u = uvs[p].first, v.v = uvs[p].second;
+    const auto index = static_cast<std::uint32_t>(out.geometry.vertices.size());
+    out.geometry.vertices.push_back(v);
+    vertex_of.emplace(key, index);
+    return index;
+  };
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    const auto& face = faces[f];
+    if (use_normals && face_normals[f].size() != face.size()) throw XFileError("face and normal face differ");
+    // Fewer material indices than faces: the last one goes on for the rest.
+    const std::uint32_t material =
+        face_materials.empty() ? 0 : face_materials[std::min(f, face_materials.size() - 1)];
+    for (std::size_t k = 2; k < face.size(); ++k) {  // a fan from the first corner
+      const std::uint32_t a = vertex(face[0], use_normals ? face_normals[f][0] : 0);
+      const std::uint32_t b = vertex(face[k - 1], use_normals ? face_normals[f][k - 1] : 0);
+      const std::uint32_t d = vertex(face[k], use_normals ? face_normals[f][k] : 0);
+      out.geometry.triangles.push_back({a, b, d});
+      out.geometry.attributes.push_back(material);
+    }
+  }
+  std::uint32_t fvf = kFvfXyz;
+  if (use_normals) fvf |= kFvfNormal;
+  if (!uvs.empty()) fvf |= kFvfTex1;
+  out.geometry.fvf = fvf;
+  return out;
+}
+
+std::optional<MeshGeometry::Hit> MeshGeometry::intersect(Vec3 origin, Vec3 dir) const {
+  std::optional<Hit> best;
+  for (std::size_t f = 0; f < triangles.size(); ++f) {
+    const auto& t = triangles[f];
+    const auto hit = intersect_triangle(vertices[t[0]].position, vertices[t[1]].position, vertices[t[2]].position,
+                                        origin, dir);
+    if (hit && (!best || hit->dist < best->dist)) best = Hit{static_cast<std::uint32_t>(f), hit->u, hit->v, hit->dist};
+  }
+  return best;
+}
+
+}  // namespace rigview::engine

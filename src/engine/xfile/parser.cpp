@@ -1,0 +1,218 @@
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/xfile/tokens.h"
+#include "engine/xfile/xfile.h"
+
+namespace rigview::engine::x {
+
+bool XObject::is(std::string_view template_name) const {
+  if (type.size() != template_name.size()) return false;
+  for (std::size_t i = 0; i < type.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(type[i])) != std::tolower(static_cast<unsigned char>(template_name[i])))
+      return false;
+  return true;
+}
+
+namespace {
+
+constexpr int kMaxDepth = 64;  // nesting a crafted file cannot push the parser's stack past
+using K = Token::Kind;
+
+struct ParseError {};
+
+class Parser {
+ public:
+  Parser(const std::vector<Token>& t, XFile& file) : t_(t), file_(file) {}
+
+  void file() {
+    while (i_ < t_.size()) {
+      const std::size_t start = i_;
+      try {
+        if (peek() == K::Template) {
+          template_declaration();
+        } else if (peek() == K::Name) {
+          auto object = data_object(0);
+          file_.objects.push_back(std::move(object));
+        } else if (peek() == K::Error) {
+          ++file_.objects_abandoned;
+          return;  // nothing can be read past a token the lexer could not make
+        } else {
+          ++i_;  // stray separators between objects
+        }
+      } catch (const ParseError&) {
+        ++file_.objects_abandoned;
+        skip_object_from(start);
+      }
+    }
+  }
+
+ private:
+  K peek(std::size_t ahead = 0) const { return i_ + ahead < t_.size() ? t_[i_ + ahead].kind : K::Error; }
+  const Token& take() {
+    if (i_ >= t_.size()) throw ParseError{};
+    return t_[i_++];
+  }
+  void expect(K kind) {
+    if (take().kind != kind) throw ParseError{};
+  }
+
+  // After an error: continue after the closing brace that matches the object's first opening brace.
+  void skip_object_from(std::size_t start) {
+    i_ = start;
+    while (i_ < t_.size() && t_[i_].kind != K::OpenBrace && t_[i_].kind != K::Error) ++i_;
+    int depth = 0;
+    while (i_ < t_.size() && t_[i_].kind != K::Error) {
+      if (t_[i_].kind == K::OpenBrace) ++depth;
+      if (t_[i_].kind == K::CloseBrace && --depth == 0) {
+        ++i_;
+        return;
+      }
+      ++i_;
+    }
+    i_ = t_.size();
+  }
+
+  void template_declaration() {
+    expect(K::Template);
+    Template tpl;
+    if (peek() != K::Name) throw ParseError{};
+    tpl.name = std::string(take().text);
+    expect(K::OpenBrace);
+    if (peek() == K::Guid) tpl.guid = std::string(take().text);
+    while (peek() != K::CloseBrace) {
+      if (peek() == K::OpenBracket) {  // restriction: open "[...]" or a list of templates
+        ++i_;
+        tpl.open = true;
+        while (peek() != K::CloseBracket) take();
+        ++i_;
+        continue;
+      }
+      TemplateMember m;
+      if (peek() == K::Array) ++i_;
+      if (peek() != K::Name && peek() != K::Primitive) throw ParseError{};
+      m.type = std::string(take().text);
+      if (peek() != K::Name) throw ParseError{};
+      m.name = std::string(take().text);
+      while (peek() == K::OpenBracket) {
+        ++i_;
+        const Token& dim = take();
+        if (dim.kind == K::Integer) m.dimensions.push_back(std::to_string(static_cast<long long>(dim.number)));
+        else if (dim.kind == K::Name) m.dimensions.push_back(std::string(dim.text));
+        else throw ParseError{};
+        expect(K::CloseBracket);
+      }
+      expect(K::Semicolon);
+      tpl.members.push_back(std::move(m));
+    }
+    ++i_;
+    file_.templates.push_back(std::move(tpl));
+  }
+
+  std::unique_ptr<XObject> data_object(int depth) {
+    if (depth > kMaxDepth) throw ParseError{};
+    auto o = std::make_unique<XObject>();
+    o->type = std::string(take().text);
+    if (peek() == K::Name) o->name = std::string(take().text);
+    expect(K::OpenBrace);
+    if (peek() == K::Guid) o->guid = std::string(take().text);
+    for (;;) {
+      const K k = peek();
+      if (k == K::CloseBrace) {
+        ++i_;
+        break;
+      }
+      if (k == K::Integer || k == K::Float) {
+        const Token& t = take();
+        o->values.push_back({t.number, -1, k == K::Integer});
+      } else if (k == K::String) {
+        o->values.push_back({0, static_cast<std::int32_t>(o->strings.size()), false});
+        o->strings.emplace_back(take().text);
+      } else if (k == K::Comma || k == K::Semicolon || k == K::Dot || k == K::Guid) {
+        ++i_;
+      } else if (k == K::OpenBrace) {
+        reference(*o);
+      } else if (k == K::Name && (peek(1) == K::OpenBrace || (peek(1) == K::Name && peek(2) == K::OpenBrace))) {
+        auto child = data_object(depth + 1);
+        register_name(*child);
+        o->children.push_back({child.get(), false, {}});
+        o->owned.push_back(std::move(child));
+      } else if (k == K::Name) {
+        ++i_;  // a bare word among the values: nothing the standard templates hold
+      } else {
+        throw ParseError{};
+      }
+    }
+    if (depth == 0) register_name(*o);
+    return o;
+  }
+
+  // "{ name }", "{ <guid> }" or "{ name <guid> }": an earlier object, by name first.
+  void reference(XObject& o) {
+    expect(K::OpenBrace);
+    XChild child;
+    child.is_reference = true;
+    if (peek() == K::Name) child.reference = std::string(take().text);
+    if (peek() == K::Guid) {
+      const std::string guid(take().text);
+      if (child.reference.empty()) child.reference = guid;
+    }
+    expect(K::CloseBrace);
+    if (const auto it = named_.find(child.reference); it != named_.end()) child.object = it->second;
+    o.children.push_back(std::move(child));
+  }
+
+  void register_name(const XObject& o) {
+    if (!o.name.empty()) named_[o.name] = &o;
+    if (!o.guid.empty()) named_[o.guid] = &o;
+  }
+
+  const std::vector<Token>& t_;
+  XFile& file_;
+  std::size_t i_ = 0;
+  std::map<std::string, const XObject*> named_;
+};
+
+bool header_is(std::span<const std::uint8_t> b, std::size_t at, std::string_view s) {
+  return std::string_view(reinterpret_cast<const char*>(b.data()) + at, s.size()) == s;
+}
+
+}  // namespace
+
+XFile parse_xfile(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 16 || !header_is(bytes, 0, "xof ")) throw XFileError("not a .x file");
+  if (!header_is(bytes, 4, "03")) throw XFileError("unsupported .x version");
+  const bool double_floats = header_is(bytes, 12, "0064");
+  if (!double_floats && !header_is(bytes, 12, "0032")) throw XFileError("unsupported float size");
+  std::span<const std::uint8_t> body = bytes.subspan(16);
+  std::vector<std::uint8_t> inflated;
+  bool binary;
+  if (header_is(bytes, 8, "txt ")) binary = false;
+  else if (header_is(bytes, 8, "bin ")) binary = true;
+  else if (header_is(bytes, 8, "tzip") || header_is(bytes, 8, "bzip")) {
+    binary = header_is(bytes, 8, "bzip");
+    inflated = inflate_mszip(body);
+    body = inflated;
+  } else {
+    throw XFileError("unknown .x format");
+  }
+  std::vector<std::string> guids;
+  const std::vector<Token> tokens =
+      binary ? tokenize_binary(body, double_floats, guids)
+             : tokenize_text(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+  XFile file;
+  Parser(tokens, file).file();
+  return file;
+}
+
+XFile load_xfile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw XFileError("cannot open " + path.string());
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) throw XFileError("cannot read " + path.string());
+  return parse_xfile(bytes);
+}
+
+}  // namespace rigview::engine::x

@@ -1,0 +1,102 @@
+#pragma once
+// Reader of the DirectX ".x" file format: text, binary and their compressed forms. It gives an object
+// model: the top-level data objects in file order, each with its template type, name, values, child
+// objects and references; templates declared in the file are kept beside the standard ones.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rigview::engine::x {
+
+class XFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One value of an object's data: a number (integers are exact in a double) or a string.
+struct XValue {
+  double number = 0;
+  std::int32_t string_index = -1;  // into XObject::strings; -1 for a number
+  bool is_integer = false;
+};
+
+struct XObject;
+
+// A child of a data object: a nested object, or a reference to an earlier object by name or GUID.
+struct XChild {
+  const XObject* object = nullptr;  // the nested object, or the referenced one when it was found
+  bool is_reference = false;
+  std::string reference;  // the name (or GUID) a reference gave
+};
+
+struct XObject {
+  std::string type;  // template name as written
+  std::string name;  // empty when the object has none
+  std::string guid;
+  std::vector<XValue> values;
+  std::vector<std::string> strings;
+  std::vector<XChild> children;
+  std::vector<std::unique_ptr<XObject>> owned;  // the nested objects
+
+  // Type names compare without case: real files write "TextureFileName" for "TextureFilename".
+  bool is(std::string_view template_name) const;
+};
+
+struct TemplateMember {
+  std::string type;  // a primitive (DWORD, FLOAT, STRING, ...) or a template name
+  std::string name;
+  std::vector<std::string> dimensions;  // arrays: a literal count or the name of an earlier member
+};
+
+struct Template {
+  std::string name;
+  std::string guid;
+  std::vector<TemplateMember> members;
+  bool open = false;  // may hold any child objects
+};
+
+struct XFile {
+  std::vector<std::unique_ptr<XObject>> objects;  // top level, in file order
+  std::vector<Template> templates;                // declared in the file
+  int objects_abandoned = 0;                      // top-level objects dropped for an error inside them
+};
+
+// Parses a whole file held in memory. Throws XFileError for a bad header or a damaged compressed
+// stream; an error inside one top-level object abandons that object only.
+XFile parse_xfile(std::span<const std::uint8_t> bytes);
+// Reads and parses a file; throws XFileError when it cannot be read.
+XFile load_xfile(const std::filesystem::path& path);
+
+// The standard templates (Mesh, Frame, Material, AnimationKey, ...), by name without case.
+const Template* standard_template(std::string_view name);
+
+// Pulls an object's values in order, as its template's members ask for them.
+class ValueCursor {
+ public:
+  explicit ValueCursor(const XObject& object) : object_(object) {}
+  // Throw XFileError when the object has no further value of that kind.
+  std::uint32_t next_dword();
+  float next_float();
+  std::string next_string();
+  std::size_t remaining() const { return object_.values.size() - position_; }
+
+ private:
+  const XValue& next();
+  const XObject& object_;
+  std::size_t position_ = 0;
+};
+
+// The object's values laid out by its template's members, as "member" / "array[i].member" paths with
+// their values; arrays are sized by a literal or by an earlier member. Empty when the template is unknown.
+struct LaidOutValue {
+  std::string path;
+  XValue value;
+};
+std::vector<LaidOutValue> lay_out(const XObject& object, const std::vector<Template>& file_templates);
+
+}  // namespace rigview::engine::x
