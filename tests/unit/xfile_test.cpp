@@ -1,0 +1,162 @@
+// The .x reader on hand-written files: every encoding, the mesh rules, damage and hostile input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/mesh.h"
+#include "engine/xfile/xfile.h"
+#include "recording_device.h"
+
+namespace rigview::engine::x {
+namespace {
+
+const std::string kX = std::string(RIGVIEW_TEST_DATA) + "/x/";
+
+XFile parse_text(const std::string& body) {
+  const std::string text = "xof 0303txt 0032" + body;
+  return parse_xfile(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+const XObject* find(const XObject& o, std::string_view name) {
+  if (o.name == name) return &o;
+  for (const auto& c : o.children)
+    if (c.object && !c.is_reference)
+      if (const auto* f = find(*c.object, name)) return f;
+  return nullptr;
+}
+
+const XObject* find(const XFile& f, std::string_view name) {
+  for (const auto& o : f.objects)
+    if (const auto* r = find(*o, name)) return r;
+  return nullptr;
+}
+
+TEST(XFile, EveryEncodingGivesTheSameCube) {
+  for (const char* file : {"cube.bin.x", "cube64.bin.x", "cube.bzip.x"}) {
+    const XFile f = load_xfile(kX + file);
+    ASSERT_EQ(f.objects.size(), 1u) << file;
+    const XObject& box = *f.objects[0];
+    EXPECT_TRUE(box.is("frame"));
+    EXPECT_EQ(box.name, "Box");
+    const XObject* mesh = find(f, "BoxMesh");
+    ASSERT_NE(mesh, nullptr) << file;
+    const LoadedMesh m = load_mesh_object(*mesh);
+    EXPECT_EQ(m.geometry.triangles.size(), 12u) << "six quads as fans";
+    EXPECT_EQ(m.geometry.vertices.size(), 8u);
+    ASSERT_EQ(m.materials.size(), 1u);
+    EXPECT_FLOAT_EQ(m.materials[0].diffuse.g, 1);
+    EXPECT_EQ(m.texture_names[0], "wood.png") << file;
+  }
+  const XFile text = load_xfile(kX + "scene.x"), zipped = load_xfile(kX + "scene.tzip.x");
+  ASSERT_EQ(text.objects.size(), zipped.objects.size());
+  for (std::size_t i = 0; i < text.objects.size(); ++i) {
+    EXPECT_EQ(text.objects[i]->name, zipped.objects[i]->name);
+    EXPECT_EQ(text.objects[i]->values.size(), zipped.objects[i]->values.size());
+  }
+}
+
+TEST(XFile, SceneObjectsReferencesAndTemplates) {
+  const XFile f = load_xfile(kX + "scene.x");
+  ASSERT_EQ(f.objects.size(), 4u) << "Red, stray, TopQuad, Body";
+  EXPECT_EQ(f.objects[0]->type, "Material");
+  ASSERT_EQ(f.templates.size(), 1u);
+  EXPECT_EQ(f.templates[0].name, "Unknown");
+  EXPECT_TRUE(f.templates[0].open);
+  const XObject* list = find(*f.objects[3], "Pentagon");
+  ASSERT_NE(list, nullptr);
+  const XChild* reference = nullptr;
+  for (const auto& c : list->children)
+    if (c.object && c.object->is("MeshMaterialList"))
+      for (const auto& m : c.object->children)
+        if (m.is_reference) reference = &m;
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->reference, "Red");
+  EXPECT_EQ(reference->object, f.objects[0].get());
+}
+
+TEST(XFile, PolygonsMaterialsNormalsAndTextureCoordinates) {
+  const XFile f = load_xfile(kX + "scene.x");
+  const LoadedMesh quad = load_mesh_object(*find(f, "TopQuad"));
+  ASSERT_EQ(quad.geometry.triangles.size(), 2u);
+  EXPECT_EQ(quad.geometry.triangles[1], (std::array<std::uint32_t, 3>{0, 2, 3})) << "a fan from the first corner";
+  EXPECT_TRUE(quad.materials.empty());
+
+  const LoadedMesh pentagon = load_mesh_object(*find(f, "Pentagon"));
+  ASSERT_EQ(pentagon.geometry.triangles.size(), 4u) << "3 from the pentagon, 1 triangle";
+  // One material index for two faces: the last index goes on.
+  EXPECT_EQ(pentagon.geometry.attributes, (std::vector<std::uint32_t>{1, 1, 1, 1}));
+  ASSERT_EQ(pentagon.materials.size(), 2u);
+  EXPECT_FLOAT_EQ(pentagon.materials[0].diffuse.r, 1) << "the referenced Red";
+  EXPECT_FLOAT_EQ(pentagon.materials[1].diffuse.a, 0.5f);
+  EXPECT_EQ(pentagon.texture_names, (std::vector<std::string>{"", "glass.png"}));
+  EXPECT_EQ(pentagon.geometry.vertices[2].normal, (Vec3{0, 0, -1}));
+  EXPECT_FLOAT_EQ(pentagon.geometry.vertices[2].u, 1);
+  EXPECT_EQ(pentagon.geometry.fvf, kFvfPositionNormalTex);
+}
+
+TEST(XFile, VerticesSplitWherePositionsTakeSeveralNormals) {
+  const XFile f = parse_text(R"(Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3; 0,1,2;, 3; 0,2,1;;
+    MeshNormals { 2; 0;0;1;, 0;0;-1;; 2; 3; 0,0,0;, 3; 1,1,1;; } })");
+  const LoadedMesh m = load_mesh_object(*f.objects[0]);
+  EXPECT_EQ(m.geometry.vertices.size(), 6u);
+  EXPECT_EQ(m.geometry.vertices[3].normal, (Vec3{0, 0, -1}));
+}
+
+TEST(XFile, DamagedObjectIsAbandonedAlone) {
+  const XFile f = parse_text(R"(
+    Frame A { }
+    Frame B { Mesh { 3; 1;2 } ] } }
+    Frame C { Frame D { } }
+  )");
+  ASSERT_EQ(f.objects.size(), 2u);
+  EXPECT_EQ(f.objects[0]->name, "A");
+  EXPECT_EQ(f.objects[1]->name, "C");
+  EXPECT_EQ(f.objects_abandoned, 1);
+  EXPECT_THROW(load_mesh_object(*find(load_xfile(kX + "damaged.x"), "Bad")), XFileError) << "index 9 of 3";
+}
+
+TEST(XFile, LayOutFollowsTheTemplate) {
+  const XFile f = load_xfile(kX + "animation.x");
+  const XObject* key = nullptr;
+  for (const auto& c : f.objects[1]->children[0].object->children)
+    if (c.object && c.object->is("AnimationKey") && !key) key = c.object;
+  ASSERT_NE(key, nullptr);
+  const auto laid = lay_out(*key, f.templates);
+  ASSERT_EQ(laid.size(), 2u + 2 * (2 + 3));
+  EXPECT_EQ(laid[0].path, "keyType");
+  EXPECT_EQ(laid[7].path, "keys[1].time");
+  EXPECT_EQ(laid[7].value.number, 10);
+  EXPECT_EQ(laid[11].path, "keys[1].tfkeys.values[2]");
+  EXPECT_TRUE(lay_out(*f.objects[0], f.templates).empty() || f.objects[0]->values.empty());
+}
+
+TEST(XFile, RejectsBadHeadersAndHostileInput) {
+  for (const std::string bad : {"", "xof 0303", "xof 0202txt 0032", "xof 0303com 0032", "xof 0303txt 0016",
+                                "abc 0303txt 0032"})
+    EXPECT_THROW(parse_xfile(std::span(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size())), XFileError)
+        << bad;
+  EXPECT_THROW(load_xfile(kX + "no-such-file.x"), XFileError);
+
+  // A binary list announcing four billion integers: refused before anything is allocated.
+  std::string bin = "xof 0303bin 0032";
+  bin += std::string("\x06\x00\xff\xff\xff\xff\x01\x00\x00\x00", 10);
+  const XFile f = parse_xfile(std::span(reinterpret_cast<const std::uint8_t*>(bin.data()), bin.size()));
+  EXPECT_TRUE(f.objects.empty());
+
+  // Nesting deeper than the parser goes: that object is dropped, the next one is read.
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "Frame { ";
+  for (int i = 0; i < 5000; ++i) deep += "} ";
+  const XFile d = parse_text(deep + " Frame After { }");
+  ASSERT_EQ(d.objects.size(), 1u);
+  EXPECT_EQ(d.objects[0]->name, "After");
+
+  // A compressed file announcing more than its blocks give.
+  std::ifstream in(kX + "cube.bzip.x", std::ios::binary);
+  std::vector<std::uint8_t> z{std::istreambuf_iterator<char>(in), {}};
+  z[16] = static_cast<std::uint8_t>(z[16] + 5);
+  EXPECT_THROW(parse_xfile(z), XFileError);
+}
+
+}  // namespace
+}  // namespace rigview::engine::x
