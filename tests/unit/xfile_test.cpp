@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/mesh.h"
 #include "engine/xfile/xfile.h"
@@ -156,6 +157,32 @@ TEST(XFile, RejectsBadHeadersAndHostileInput) {
   std::vector<std::uint8_t> z{std::istreambuf_iterator<char>(in), {}};
   z[16] = static_cast<std::uint8_t>(z[16] + 5);
   EXPECT_THROW(parse_xfile(z), XFileError);
+}
+
+}  // namespace
+}  // namespace rigview::engine::x
+
+namespace rigview::engine::x {
+namespace {
+
+// Inputs the fuzzer once broke the reader with: each must now load, or fail cleanly.
+TEST(XFile, FuzzFindingsStayFixed) {
+  const std::filesystem::path dir = std::string(RIGVIEW_TEST_DATA) + "/x/crashers";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    ++files;
+    try {
+      const XFile f = load_xfile(entry.path());
+      std::function<void(const XObject&)> visit = [&](const XObject& o) {
+        (void)lay_out(o, f.templates);
+        for (const auto& c : o.children)
+          if (c.object && !c.is_reference) visit(*c.object);
+      };
+      for (const auto& o : f.objects) visit(*o);
+    } catch (const XFileError&) {
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace

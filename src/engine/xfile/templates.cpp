@@ -86,8 +86,11 @@ class Layout {
         if (!d.empty() && std::isdigit(static_cast<unsigned char>(d[0]))) {
           if (std::from_chars(d.data(), d.data() + d.size(), n).ec != std::errc()) return false;
         }
-        else if (auto it = scalars.find(d); it != scalars.end() && it->second >= 0) n = static_cast<std::size_t>(it->second);
+        else if (auto it = scalars.find(d); it != scalars.end() && it->second >= 0 &&
+                                             it->second <= static_cast<double>(o_.values.size()))
+          n = static_cast<std::size_t>(it->second);  // a count beyond the values left cannot be real
         else return false;
+        if (n != 0 && count > o_.values.size() / n) return false;
         count *= n;
       }
       // Never more elements than values are left: a count is outside input.
