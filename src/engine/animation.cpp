@@ -104,12 +104,15 @@ void CD3DAnimation::LoadAnimation(Device& dev, const x::XObject& animation, CD3D
       continue;
     }
     const x::XObject* o = child.object;
-    if (o->is("Frame")) CD3DFrame::LoadFrame(dev, *o, root, textures);
-    else if (o->is("AnimationKey")) read_keys(*o);
+    if (o->is("Frame"))
+      CD3DFrame::LoadFrame(dev, *o, root, textures);
+    else if (o->is("AnimationKey"))
+      read_keys(*o);
   }
 }
 
-void CD3DAnimation::LoadAnimationSet(Device& dev, const x::XObject& set, CD3DFrame& root, TextureCache* textures) {
+void CD3DAnimation::LoadAnimationSet(Device& dev, const x::XObject& set, CD3DFrame& root,
+                                     TextureCache* textures) {
   ObjectName = set.name;
   for (const auto& child : set.children) {
     if (!child.object || !child.object->is("Animation")) continue;

@@ -26,8 +26,12 @@ void CD3DFrame::SetPostRenderCallback(std::shared_ptr<FrameCallback> cb, std::in
   post_id_ = id;
 }
 
-void CD3DFrame::AddChild(FramePtr child) { append(children_, std::move(child)); }
-void CD3DFrame::AddMesh(MeshPtr mesh) { append(meshes_, std::move(mesh)); }
+void CD3DFrame::AddChild(FramePtr child) {
+  append(children_, std::move(child));
+}
+void CD3DFrame::AddMesh(MeshPtr mesh) {
+  append(meshes_, std::move(mesh));
+}
 
 MeshPtr CD3DFrame::AddD3DXMesh(std::shared_ptr<MeshGeometry> geometry) {
   auto m = std::make_shared<CD3DMesh>();
@@ -36,7 +40,9 @@ MeshPtr CD3DFrame::AddD3DXMesh(std::shared_ptr<MeshGeometry> geometry) {
   return m;
 }
 
-void CD3DFrame::rebuild_local() { local_ = affine_transformation(scale_, center_, orientation_, position_); }
+void CD3DFrame::rebuild_local() {
+  local_ = affine_transformation(scale_, center_, orientation_, position_);
+}
 
 void CD3DFrame::SetPosition(Vec3 v) {
   position_ = v;
@@ -102,7 +108,9 @@ void CD3DFrame::ComputeBoundingVolumes() {
 }
 
 // This frame is treated as a root, whatever its parent.
-void CD3DFrame::UpdateFrames() { update(Matrix::identity()); }
+void CD3DFrame::UpdateFrames() {
+  update(Matrix::identity());
+}
 
 void CD3DFrame::update(const Matrix& parent_world) {
   world_ = local_ * parent_world;
@@ -134,21 +142,32 @@ void CD3DFrame::render_subtree(Device& dev, bool opaque, bool translucent) {
 
 void CD3DFrame::combine(int type, const Matrix& m) {
   switch (type) {
-    case 0: local_ = m * local_; break;
-    case 1: local_ = local_ * m; break;
-    case 2: local_ = m; break;
-    default: break;
+    case 0:
+      local_ = m * local_;
+      break;
+    case 1:
+      local_ = local_ * m;
+      break;
+    case 2:
+      local_ = m;
+      break;
+    default:
+      break;
   }
 }
 
 void CD3DFrame::AddRotation(int type, float x, float y, float z, float angle) {
   combine(type, rotation_axis({x, y, z}, angle));
 }
-void CD3DFrame::AddScale(int type, float x, float y, float z) { combine(type, scaling(x, y, z)); }
-void CD3DFrame::AddTranslation(int type, float x, float y, float z) { combine(type, translation(x, y, z)); }
+void CD3DFrame::AddScale(int type, float x, float y, float z) {
+  combine(type, scaling(x, y, z));
+}
+void CD3DFrame::AddTranslation(int type, float x, float y, float z) {
+  combine(type, translation(x, y, z));
+}
 
-FramePtr CD3DFrame::LoadFrame(Device& dev, const x::XObject& object, CD3DFrame& parent, TextureCache* textures,
-                              int depth) {
+FramePtr CD3DFrame::LoadFrame(Device& dev, const x::XObject& object, CD3DFrame& parent,
+                              TextureCache* textures, int depth) {
   auto frame = std::make_shared<CD3DFrame>();
   frame->ObjectName = object.name;
   parent.AddChild(frame);  // attached before its own children are read

@@ -24,7 +24,8 @@ void CD3DMesh::load_materials(Device& dev, const std::vector<Material>& material
   textures_.assign(materials.size(), nullptr);
   for (std::size_t i = 0; i < materials_.size(); ++i) {
     materials_[i].ambient = materials_[i].diffuse;  // the file's ambient is not used
-    if (textures && !texture_names_[i].empty()) textures_[i] = textures->LoadTextureCached(dev, texture_names_[i]);
+    if (textures && !texture_names_[i].empty())
+      textures_[i] = textures->LoadTextureCached(dev, texture_names_[i]);
   }
 }
 
@@ -74,10 +75,18 @@ void CD3DMesh::SetMaterialCount(int n) {
   texture_names_.resize(size);
 }
 
-void CD3DMesh::SetMaterialTexture(int i, std::shared_ptr<Texture> texture) { textures_.at(i) = std::move(texture); }
-std::shared_ptr<Texture> CD3DMesh::GetMaterialTexture(int i) const { return textures_.at(i); }
-void CD3DMesh::SetMaterial(int i, const Material& m) { materials_.at(i) = m; }
-Material CD3DMesh::GetMaterial(int i) const { return materials_.at(i); }
+void CD3DMesh::SetMaterialTexture(int i, std::shared_ptr<Texture> texture) {
+  textures_.at(i) = std::move(texture);
+}
+std::shared_ptr<Texture> CD3DMesh::GetMaterialTexture(int i) const {
+  return textures_.at(i);
+}
+void CD3DMesh::SetMaterial(int i, const Material& m) {
+  materials_.at(i) = m;
+}
+Material CD3DMesh::GetMaterial(int i) const {
+  return materials_.at(i);
+}
 
 void CD3DMesh::RenderEx(Device& dev, bool opaque, bool alpha) {
   if (!mesh) return;
@@ -141,7 +150,8 @@ void CD3DMesh::ComputeBoundingVolumes() {
     Vec3 sum;
     for (const auto& v : mesh->vertices) sum = sum + v.position;
     sphere_center_ = sum * (1.0f / static_cast<float>(mesh->vertices.size()));
-    for (const auto& v : mesh->vertices) SphereRadius = std::max(SphereRadius, length(v.position - sphere_center_));
+    for (const auto& v : mesh->vertices)
+      SphereRadius = std::max(SphereRadius, length(v.position - sphere_center_));
   }
   bHasSphere = true;
 }
@@ -151,7 +161,8 @@ void CD3DMesh::ComputeNormals() {
   if (!mesh) return;
   for (auto& v : mesh->vertices) v.normal = {};
   for (const auto& t : mesh->triangles) {
-    const Vec3 a = mesh->vertices[t[0]].position, b = mesh->vertices[t[1]].position, c = mesh->vertices[t[2]].position;
+    const Vec3 a = mesh->vertices[t[0]].position, b = mesh->vertices[t[1]].position,
+               c = mesh->vertices[t[2]].position;
     const Vec3 n = cross(b - a, c - a);
     for (auto i : t) mesh->vertices[i].normal = mesh->vertices[i].normal + n;
   }

@@ -63,8 +63,8 @@ class CD3DMesh {
   void RestoreDeviceObjects(Device&) {}
 
  private:
-  void load_materials(Device& dev, const std::vector<Material>& materials, const std::vector<std::string>& names,
-                      TextureCache* textures);
+  void load_materials(Device& dev, const std::vector<Material>& materials,
+                      const std::vector<std::string>& names, TextureCache* textures);
 
   Vec3 sphere_center_;
   Material override_;

@@ -1,6 +1,6 @@
 // From a Mesh object of a ".x" file to render geometry and subset materials.
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/math/math.h"
@@ -19,18 +19,30 @@ Vec3 next_vec3(ValueCursor& c) {
   return {a, b, d};
 }
 
-std::vector<std::vector<std::uint32_t>> read_faces(ValueCursor& c, std::uint32_t limit) {
+// Faces as one flat index list: face f holds indices[start[f] .. start[f + 1]).
+struct Faces {
+  std::vector<std::uint32_t> start{0};
+  std::vector<std::uint32_t> indices;
+  std::size_t size() const { return start.size() - 1; }
+  std::uint32_t corners(std::size_t f) const { return start[f + 1] - start[f]; }
+  std::uint32_t at(std::size_t f, std::uint32_t k) const { return indices[start[f] + k]; }
+};
+
+Faces read_faces(ValueCursor& c, std::uint32_t limit) {
   const std::uint32_t n = c.next_dword();
   if (n > c.remaining()) throw XFileError("more faces than values");
-  std::vector<std::vector<std::uint32_t>> faces(n);
-  for (auto& f : faces) {
+  Faces faces;
+  faces.start.reserve(n + 1);
+  faces.indices.reserve(std::min<std::size_t>(c.remaining(), 4u * n));
+  for (std::uint32_t f = 0; f < n; ++f) {
     const std::uint32_t k = c.next_dword();
     if (k > c.remaining()) throw XFileError("face larger than its values");
-    f.resize(k);
-    for (auto& i : f) {
-      i = c.next_dword();
+    for (std::uint32_t j = 0; j < k; ++j) {
+      const std::uint32_t i = c.next_dword();
       if (i >= limit) throw XFileError("face index out of range");
+      faces.indices.push_back(i);
     }
+    faces.start.push_back(static_cast<std::uint32_t>(faces.indices.size()));
   }
   return faces;
 }
@@ -62,7 +74,7 @@ LoadedMesh load_mesh_object(const XObject& object) {
   const auto faces = read_faces(c, n_positions);
 
   std::vector<Vec3> normals;
-  std::vector<std::vector<std::uint32_t>> face_normals;
+  Faces face_normals;
   std::vector<std::pair<float, float>> uvs;
   std::vector<std::uint32_t> face_materials;
   LoadedMesh out;
@@ -104,35 +116,49 @@ LoadedMesh load_mesh_object(const XObject& object) {
         out.texture_names.resize(n_materials);
       }
       for (auto& i : face_materials)
-        if (i >= out.materials.size() && !out.materials.empty()) throw XFileError("material index out of range");
+        if (i >= out.materials.size() && !out.materials.empty())
+          throw XFileError("material index out of range");
     }
   }
   const bool use_normals = !normals.empty() && face_normals.size() == faces.size();
 
-  // One render vertex per distinct (position, normal) pair.
-  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> vertex_of;
+  // One render vertex per distinct (position, normal) pair. Most positions take one normal: the first
+  // pair of each position is kept in a table, further pairs in a hash map.
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> first_pair(positions.size(), {kNone, kNone});
+  std::unordered_map<std::uint64_t, std::uint32_t> other_pairs;
+  out.geometry.vertices.reserve(positions.size());
   auto vertex = [&](std::uint32_t p, std::uint32_t n) {
-    const auto key = std::make_pair(p, use_normals ? n : 0u);
-    if (auto it = vertex_of.find(key); it != vertex_of.end()) return it->second;
+    if (!use_normals) n = 0;
+    auto& first = first_pair[p];
+    if (first.first == n) return first.second;
+    const std::uint64_t key = (static_cast<std::uint64_t>(p) << 32) | n;
+    if (first.first != kNone)
+      if (auto it = other_pairs.find(key); it != other_pairs.end()) return it->second;
     MeshVertex v;
     v.position = positions[p];
     if (use_normals) v.normal = normals[n];
     if (p < uvs.size()) v.u = uvs[p].first, v.v = uvs[p].second;
     const auto index = static_cast<std::uint32_t>(out.geometry.vertices.size());
     out.geometry.vertices.push_back(v);
-    vertex_of.emplace(key, index);
+    if (first.first == kNone)
+      first = {n, index};
+    else
+      other_pairs.emplace(key, index);
     return index;
   };
+  out.geometry.triangles.reserve(faces.indices.size());
   for (std::size_t f = 0; f < faces.size(); ++f) {
-    const auto& face = faces[f];
-    if (use_normals && face_normals[f].size() != face.size()) throw XFileError("face and normal face differ");
+    const std::uint32_t corners = faces.corners(f);
+    if (use_normals && face_normals.corners(f) != corners) throw XFileError("face and normal face differ");
     // Fewer material indices than faces: the last one goes on for the rest.
     const std::uint32_t material =
         face_materials.empty() ? 0 : face_materials[std::min(f, face_materials.size() - 1)];
-    for (std::size_t k = 2; k < face.size(); ++k) {  // a fan from the first corner
-      const std::uint32_t a = vertex(face[0], use_normals ? face_normals[f][0] : 0);
-      const std::uint32_t b = vertex(face[k - 1], use_normals ? face_normals[f][k - 1] : 0);
-      const std::uint32_t d = vertex(face[k], use_normals ? face_normals[f][k] : 0);
+    auto normal = [&](std::uint32_t k) { return use_normals ? face_normals.at(f, k) : 0u; };
+    for (std::uint32_t k = 2; k < corners; ++k) {  // a fan from the first corner
+      const std::uint32_t a = vertex(faces.at(f, 0), normal(0));
+      const std::uint32_t b = vertex(faces.at(f, k - 1), normal(k - 1));
+      const std::uint32_t d = vertex(faces.at(f, k), normal(k));
       out.geometry.triangles.push_back({a, b, d});
       out.geometry.attributes.push_back(material);
     }
@@ -148,9 +174,10 @@ std::optional<MeshGeometry::Hit> MeshGeometry::intersect(Vec3 origin, Vec3 dir) 
   std::optional<Hit> best;
   for (std::size_t f = 0; f < triangles.size(); ++f) {
     const auto& t = triangles[f];
-    const auto hit = intersect_triangle(vertices[t[0]].position, vertices[t[1]].position, vertices[t[2]].position,
-                                        origin, dir);
-    if (hit && (!best || hit->dist < best->dist)) best = Hit{static_cast<std::uint32_t>(f), hit->u, hit->v, hit->dist};
+    const auto hit = intersect_triangle(vertices[t[0]].position, vertices[t[1]].position,
+                                        vertices[t[2]].position, origin, dir);
+    if (hit && (!best || hit->dist < best->dist))
+      best = Hit{static_cast<std::uint32_t>(f), hit->u, hit->v, hit->dist};
   }
   return best;
 }

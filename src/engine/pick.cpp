@@ -18,8 +18,12 @@ bool CD3DPick::GetRecord(int i, float& u, float& v, float& dist, std::uint32_t& 
   return true;
 }
 
-CD3DFrame* CD3DPick::GetFrame(int i) const { return i >= 0 && i < GetCount() ? frames_[i] : nullptr; }
-CD3DMesh* CD3DPick::GetMesh(int i) const { return i >= 0 && i < GetCount() ? meshes_[i] : nullptr; }
+CD3DFrame* CD3DPick::GetFrame(int i) const {
+  return i >= 0 && i < GetCount() ? frames_[i] : nullptr;
+}
+CD3DMesh* CD3DPick::GetMesh(int i) const {
+  return i >= 0 && i < GetCount() ? meshes_[i] : nullptr;
+}
 
 int CD3DPick::FindNearest() const {
   float best = kFar;
@@ -41,8 +45,8 @@ bool CD3DPick::ViewportPick(Device& dev, CD3DFrame& frame, float x, float y) {
                         dev.GetTransform(TransformType::View), Matrix::identity(), x, y);
 }
 
-bool CD3DPick::ViewportPickEx(CD3DFrame& frame, const Viewport& viewport, const Matrix& proj, const Matrix& view,
-                              const Matrix& world, float x, float y) {
+bool CD3DPick::ViewportPickEx(CD3DFrame& frame, const Viewport& viewport, const Matrix& proj,
+                              const Matrix& view, const Matrix& world, float x, float y) {
   if (!frame.Enabled) return false;
   const Matrix w = frame.GetMatrix() * world;
   const Vec3 origin = unproject({x, y, 0}, viewport, proj, view, w);

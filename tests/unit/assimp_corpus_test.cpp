@@ -1,12 +1,12 @@
 // Our .x reader against Assimp on the .x files of Debian's Assimp test models: every file loads, and
 // each frame's name, matrix, face count and vertex positions agree.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
+#include <assimp/Importer.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -37,7 +37,8 @@ void ours(const CD3DFrame& f, std::map<std::string, FrameFacts>& out) {
   for (const auto& m : f.meshes()) {
     if (!m->mesh) continue;
     facts.faces += m->mesh->triangles.size();
-    for (const auto& v : m->mesh->vertices) facts.positions.insert(key(v.position.x, v.position.y, v.position.z));
+    for (const auto& v : m->mesh->vertices)
+      facts.positions.insert(key(v.position.x, v.position.y, v.position.z));
   }
   for (const auto& c : f.children()) ours(*c, out);
 }
@@ -49,8 +50,8 @@ void theirs(const aiScene* s, const aiNode* n, std::map<std::string, FrameFacts>
   FrameFacts& facts = out[n->mName.C_Str()];
   // aiMatrix4x4 keeps the translation in the fourth column: the transpose of ours.
   const aiMatrix4x4& t = n->mTransformation;
-  const float rows[4][4] = {{t.a1, t.b1, t.c1, t.d1}, {t.a2, t.b2, t.c2, t.d2}, {t.a3, t.b3, t.c3, t.d3},
-                            {t.a4, t.b4, t.c4, t.d4}};
+  const float rows[4][4] = {
+      {t.a1, t.b1, t.c1, t.d1}, {t.a2, t.b2, t.c2, t.d2}, {t.a3, t.b3, t.c3, t.d3}, {t.a4, t.b4, t.c4, t.d4}};
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) facts.matrix.m[i][j] = ((i == 2) != (j == 2)) ? -rows[i][j] : rows[i][j];
   for (unsigned i = 0; i < n->mNumMeshes; ++i) {

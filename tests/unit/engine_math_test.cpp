@@ -82,7 +82,8 @@ TEST(EngineMath, SlerpAndTriangles) {
   EXPECT_FLOAT_EQ(hit->u, 0.25f);
   EXPECT_FLOAT_EQ(hit->v, 0.5f);
   EXPECT_FLOAT_EQ(hit->dist, 0.25f) << "in units of the unnormalised direction";
-  EXPECT_TRUE(intersect_triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0.25f, 0.25f, -1}, {0, 0, 1})) << "both faces";
+  EXPECT_TRUE(intersect_triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0.25f, 0.25f, -1}, {0, 0, 1}))
+      << "both faces";
   EXPECT_FALSE(intersect_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.8f, 0.8f, -1}, {0, 0, 1}));
   EXPECT_FALSE(intersect_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.2f, 1}, {0, 0, 1})) << "behind";
 }

@@ -23,8 +23,8 @@ class RecordingDevice : public Device {
  public:
   std::vector<std::string> calls;
   std::map<TransformType, Matrix> transforms{{TransformType::World, Matrix::identity()},
-                                            {TransformType::View, Matrix::identity()},
-                                            {TransformType::Projection, Matrix::identity()}};
+                                             {TransformType::View, Matrix::identity()},
+                                             {TransformType::Projection, Matrix::identity()}};
   Viewport viewport{0, 0, 800, 600, 0, 1};
   std::map<RenderState, std::uint32_t> states;
   Material material;

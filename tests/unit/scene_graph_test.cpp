@@ -16,7 +16,8 @@ const std::string kX = std::string(RIGVIEW_TEST_DATA) + "/x/";
 // A unit square in the z = 0 plane, one subset per given material.
 MeshPtr square(const std::vector<Material>& materials, float z = 0, const std::string& name = "") {
   auto g = std::make_shared<MeshGeometry>();
-  g->vertices = {{{-1, -1, z}, {}, 0, 0}, {{1, -1, z}, {}, 1, 0}, {{1, 1, z}, {}, 1, 1}, {{-1, 1, z}, {}, 0, 1}};
+  g->vertices = {
+      {{-1, -1, z}, {}, 0, 0}, {{1, -1, z}, {}, 1, 0}, {{1, 1, z}, {}, 1, 1}, {{-1, 1, z}, {}, 0, 1}};
   for (std::uint32_t i = 0; i < std::max<std::size_t>(materials.size(), 1); ++i) {
     g->triangles.push_back({0, 1, 2});
     g->triangles.push_back({0, 2, 3});
@@ -112,7 +113,8 @@ TEST(Frames, FindChildObjectOrder) {
   child->ObjectName = "part";
   root->AddMesh(square({}, 0, "part"));
   EXPECT_TRUE(std::holds_alternative<CD3DFrame*>(root->FindChildObject("")));
-  EXPECT_TRUE(std::holds_alternative<CD3DMesh*>(root->FindChildObject("part"))) << "meshes before child frames";
+  EXPECT_TRUE(std::holds_alternative<CD3DMesh*>(root->FindChildObject("part")))
+      << "meshes before child frames";
   EXPECT_TRUE(std::holds_alternative<std::monostate>(root->FindChildObject("Part")));
   child->Enabled = false;
   child->ObjectName = "other";

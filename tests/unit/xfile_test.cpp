@@ -79,7 +79,8 @@ TEST(XFile, PolygonsMaterialsNormalsAndTextureCoordinates) {
   const XFile f = load_xfile(kX + "scene.x");
   const LoadedMesh quad = load_mesh_object(*find(f, "TopQuad"));
   ASSERT_EQ(quad.geometry.triangles.size(), 2u);
-  EXPECT_EQ(quad.geometry.triangles[1], (std::array<std::uint32_t, 3>{0, 2, 3})) << "a fan from the first corner";
+  EXPECT_EQ(quad.geometry.triangles[1], (std::array<std::uint32_t, 3>{0, 2, 3}))
+      << "a fan from the first corner";
   EXPECT_TRUE(quad.materials.empty());
 
   const LoadedMesh pentagon = load_mesh_object(*find(f, "Pentagon"));
@@ -132,9 +133,10 @@ TEST(XFile, LayOutFollowsTheTemplate) {
 }
 
 TEST(XFile, RejectsBadHeadersAndHostileInput) {
-  for (const std::string bad : {"", "xof 0303", "xof 0202txt 0032", "xof 0303com 0032", "xof 0303txt 0016",
-                                "abc 0303txt 0032"})
-    EXPECT_THROW(parse_xfile(std::span(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size())), XFileError)
+  for (const std::string bad :
+       {"", "xof 0303", "xof 0202txt 0032", "xof 0303com 0032", "xof 0303txt 0016", "abc 0303txt 0032"})
+    EXPECT_THROW(parse_xfile(std::span(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size())),
+                 XFileError)
         << bad;
   EXPECT_THROW(load_xfile(kX + "no-such-file.x"), XFileError);
 

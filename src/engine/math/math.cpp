@@ -12,12 +12,24 @@ Matrix Matrix::identity() {
   return r;
 }
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float length(Vec3 v) { return std::sqrt(dot(v, v)); }
+Vec3 operator+(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 operator-(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 operator*(Vec3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float length(Vec3 v) {
+  return std::sqrt(dot(v, v));
+}
 Vec3 normalize(Vec3 v) {
   const float l = length(v);
   return l > 0 ? v * (1.0f / l) : Vec3{};
@@ -122,8 +134,8 @@ Matrix translation(float x, float y, float z) {
 }
 
 Matrix affine_transformation(float s, Vec3 c, Quaternion q, Vec3 p) {
-  return scaling(s, s, s) * translation(-c.x, -c.y, -c.z) * rotation_quaternion(q) * translation(c.x, c.y, c.z) *
-         translation(p.x, p.y, p.z);
+  return scaling(s, s, s) * translation(-c.x, -c.y, -c.z) * rotation_quaternion(q) *
+         translation(c.x, c.y, c.z) * translation(p.x, p.y, p.z);
 }
 
 Quaternion quaternion_rotation_axis(Vec3 axis, float angle) {
@@ -173,7 +185,8 @@ Vec3 transform_normal(Vec3 v, const Matrix& m) {
   return {r.x, r.y, r.z};
 }
 
-Vec3 unproject(Vec3 s, const Viewport& vp, const Matrix& projection, const Matrix& view, const Matrix& world) {
+Vec3 unproject(Vec3 s, const Viewport& vp, const Matrix& projection, const Matrix& view,
+               const Matrix& world) {
   const Matrix wvp = world * view * projection;
   const Matrix inv = inverse(wvp).value_or(Matrix::zero());
   const Vec4 ndc{2 * (s.x - static_cast<float>(vp.x)) / static_cast<float>(vp.width) - 1,

@@ -9,14 +9,30 @@ namespace {
 
 // Token ids of the binary encoding.
 enum : std::uint16_t {
-  kName = 1, kString = 2, kInteger = 3, kGuid = 5, kIntegerList = 6, kFloatList = 7,
-  kOpenBrace = 10, kCloseBrace = 11, kOpenParen = 12, kCloseParen = 13, kOpenBracket = 14, kCloseBracket = 15,
-  kOpenAngle = 16, kCloseAngle = 17, kDot = 18, kComma = 19, kSemicolon = 20, kTemplate = 31,
-  kFirstPrimitive = 40, kArray = 52,
+  kName = 1,
+  kString = 2,
+  kInteger = 3,
+  kGuid = 5,
+  kIntegerList = 6,
+  kFloatList = 7,
+  kOpenBrace = 10,
+  kCloseBrace = 11,
+  kOpenParen = 12,
+  kCloseParen = 13,
+  kOpenBracket = 14,
+  kCloseBracket = 15,
+  kOpenAngle = 16,
+  kCloseAngle = 17,
+  kDot = 18,
+  kComma = 19,
+  kSemicolon = 20,
+  kTemplate = 31,
+  kFirstPrimitive = 40,
+  kArray = 52,
 };
 
-constexpr const char* kPrimitiveNames[] = {"WORD", "DWORD", "FLOAT", "DOUBLE", "CHAR", "UCHAR",
-                                           "SWORD", "SDWORD", "void", "LPSTR", "UNICODE", "CSTRING"};
+constexpr const char* kPrimitiveNames[] = {"WORD",  "DWORD",  "FLOAT", "DOUBLE", "CHAR",    "UCHAR",
+                                           "SWORD", "SDWORD", "void",  "LPSTR",  "UNICODE", "CSTRING"};
 
 class Reader {
  public:
@@ -106,21 +122,42 @@ std::vector<Token> tokenize_binary(std::span<const std::uint8_t> body, bool doub
         if (n > r.left() / size) return fail(), out;
         out.reserve(out.size() + n);
         for (std::uint32_t k = 0; k < n; ++k) {
-          if (id == kIntegerList) out.push_back({Token::Kind::Integer, {}, static_cast<double>(r.dword())});
-          else out.push_back({Token::Kind::Float, {}, double_floats ? r.f64() : static_cast<double>(r.f32())});
+          if (id == kIntegerList)
+            out.push_back({Token::Kind::Integer, {}, static_cast<double>(r.dword())});
+          else
+            out.push_back({Token::Kind::Float, {}, double_floats ? r.f64() : static_cast<double>(r.f32())});
         }
         break;
       }
-      case kOpenBrace: out.push_back({Token::Kind::OpenBrace, "{"}); break;
-      case kCloseBrace: out.push_back({Token::Kind::CloseBrace, "}"}); break;
-      case kOpenBracket: out.push_back({Token::Kind::OpenBracket, "["}); break;
-      case kCloseBracket: out.push_back({Token::Kind::CloseBracket, "]"}); break;
-      case kComma: out.push_back({Token::Kind::Comma, ","}); break;
-      case kSemicolon: out.push_back({Token::Kind::Semicolon, ";"}); break;
-      case kDot: out.push_back({Token::Kind::Dot, "."}); break;
-      case kOpenParen: case kCloseParen: case kOpenAngle: case kCloseAngle: break;
-      case kTemplate: out.push_back({Token::Kind::Template, "template"}); break;
-      case kArray: out.push_back({Token::Kind::Array, "array"}); break;
+      case kOpenBrace:
+        out.push_back({Token::Kind::OpenBrace, "{"});
+        break;
+      case kCloseBrace:
+        out.push_back({Token::Kind::CloseBrace, "}"});
+        break;
+      case kOpenBracket:
+        out.push_back({Token::Kind::OpenBracket, "["});
+        break;
+      case kCloseBracket:
+        out.push_back({Token::Kind::CloseBracket, "]"});
+        break;
+      case kComma:
+      case kSemicolon:
+        break;  // separators carry nothing: values are decoded by count
+      case kDot:
+        out.push_back({Token::Kind::Dot, "."});
+        break;
+      case kOpenParen:
+      case kCloseParen:
+      case kOpenAngle:
+      case kCloseAngle:
+        break;
+      case kTemplate:
+        out.push_back({Token::Kind::Template, "template"});
+        break;
+      case kArray:
+        out.push_back({Token::Kind::Array, "array"});
+        break;
       default:
         if (id >= kFirstPrimitive && id < kArray) {
           out.push_back({Token::Kind::Primitive, kPrimitiveNames[id - kFirstPrimitive]});

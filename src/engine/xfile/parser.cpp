@@ -11,7 +11,8 @@ namespace rigview::engine::x {
 bool XObject::is(std::string_view template_name) const {
   if (type.size() != template_name.size()) return false;
   for (std::size_t i = 0; i < type.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(type[i])) != std::tolower(static_cast<unsigned char>(template_name[i])))
+    if (std::tolower(static_cast<unsigned char>(type[i])) !=
+        std::tolower(static_cast<unsigned char>(template_name[i])))
       return false;
   return true;
 }
@@ -96,15 +97,19 @@ class Parser {
       m.type = std::string(take().text);
       if (peek() != K::Name) throw ParseError{};
       m.name = std::string(take().text);
-      while (peek() == K::OpenBracket) {
+      // "[n]" or "[member]" sizes an array; any other bracket opens the restriction.
+      while (peek() == K::OpenBracket && (peek(1) == K::Integer || peek(1) == K::Name) &&
+             peek(2) == K::CloseBracket) {
         ++i_;
         const Token& dim = take();
-        if (dim.kind == K::Integer) m.dimensions.push_back(std::to_string(static_cast<long long>(dim.number)));
-        else if (dim.kind == K::Name) m.dimensions.push_back(std::string(dim.text));
-        else throw ParseError{};
+        if (dim.kind == K::Integer)
+          m.dimensions.push_back(std::to_string(static_cast<long long>(dim.number)));
+        else if (dim.kind == K::Name)
+          m.dimensions.push_back(std::string(dim.text));
+        else
+          throw ParseError{};
         expect(K::CloseBracket);
       }
-      expect(K::Semicolon);
       tpl.members.push_back(std::move(m));
     }
     ++i_;
@@ -134,7 +139,8 @@ class Parser {
         ++i_;
       } else if (k == K::OpenBrace) {
         reference(*o);
-      } else if (k == K::Name && (peek(1) == K::OpenBrace || (peek(1) == K::Name && peek(2) == K::OpenBrace))) {
+      } else if (k == K::Name &&
+                 (peek(1) == K::OpenBrace || (peek(1) == K::Name && peek(2) == K::OpenBrace))) {
         auto child = data_object(depth + 1);
         register_name(*child);
         o->children.push_back({child.get(), false, {}});
@@ -189,8 +195,10 @@ XFile parse_xfile(std::span<const std::uint8_t> bytes) {
   std::span<const std::uint8_t> body = bytes.subspan(16);
   std::vector<std::uint8_t> inflated;
   bool binary;
-  if (header_is(bytes, 8, "txt ")) binary = false;
-  else if (header_is(bytes, 8, "bin ")) binary = true;
+  if (header_is(bytes, 8, "txt "))
+    binary = false;
+  else if (header_is(bytes, 8, "bin "))
+    binary = true;
   else if (header_is(bytes, 8, "tzip") || header_is(bytes, 8, "bzip")) {
     binary = header_is(bytes, 8, "bzip");
     inflated = inflate_mszip(body);
@@ -208,10 +216,13 @@ XFile parse_xfile(std::span<const std::uint8_t> bytes) {
 }
 
 XFile load_xfile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw XFileError("cannot open " + path.string());
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw XFileError("cannot read " + path.string());
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw XFileError("cannot read " + path.string());
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw XFileError("cannot read " + path.string());
   return parse_xfile(bytes);
 }
 

@@ -64,8 +64,8 @@ const std::map<std::string, Template>& standard_templates() {
 }
 
 bool is_primitive(std::string_view type) {
-  for (const char* p : {"WORD", "DWORD", "FLOAT", "DOUBLE", "CHAR", "UCHAR", "BYTE", "SWORD", "SDWORD", "STRING",
-                        "LPSTR", "CSTRING", "UNICODE"})
+  for (const char* p : {"WORD", "DWORD", "FLOAT", "DOUBLE", "CHAR", "UCHAR", "BYTE", "SWORD", "SDWORD",
+                        "STRING", "LPSTR", "CSTRING", "UNICODE"})
     if (lower(type) == lower(p)) return true;
   return false;
 }
@@ -85,11 +85,11 @@ class Layout {
         std::size_t n = 0;
         if (!d.empty() && std::isdigit(static_cast<unsigned char>(d[0]))) {
           if (std::from_chars(d.data(), d.data() + d.size(), n).ec != std::errc()) return false;
-        }
-        else if (auto it = scalars.find(d); it != scalars.end() && it->second >= 0 &&
-                                             it->second <= static_cast<double>(o_.values.size()))
+        } else if (auto it = scalars.find(d); it != scalars.end() && it->second >= 0 &&
+                                              it->second <= static_cast<double>(o_.values.size()))
           n = static_cast<std::size_t>(it->second);  // a count beyond the values left cannot be real
-        else return false;
+        else
+          return false;
         if (n != 0 && count > o_.values.size() / n) return false;
         count *= n;
       }
@@ -136,13 +136,15 @@ const Template* standard_template(std::string_view name) {
 }
 
 const XValue& ValueCursor::next() {
-  if (position_ >= object_.values.size()) throw XFileError(object_.type + " holds fewer values than it needs");
+  if (position_ >= object_.values.size())
+    throw XFileError(object_.type + " holds fewer values than it needs");
   return object_.values[position_++];
 }
 
 std::uint32_t ValueCursor::next_dword() {
   const XValue& v = next();
-  if (v.string_index >= 0 || v.number < 0 || v.number > 4294967295.0) throw XFileError("expected a whole number");
+  if (v.string_index >= 0 || v.number < 0 || v.number > 4294967295.0)
+    throw XFileError("expected a whole number");
   return static_cast<std::uint32_t>(v.number);
 }
 

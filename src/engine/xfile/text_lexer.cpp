@@ -1,5 +1,6 @@
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -8,16 +9,35 @@
 namespace rigview::engine::x {
 namespace {
 
-bool name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool name_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
 // Real files use '-' and '.' inside names.
-bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool space(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v';
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double slow_number(std::string_view text) {
+  double value = 0;
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  const auto r = std::from_chars(first, text.data() + text.size(), value);
+  return (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) ? value : 0;
+}
 
 }  // namespace
 
 std::vector<Token> tokenize_text(std::string_view s) {
   std::vector<Token> out;
-  out.reserve(s.size() / 4);
+  out.reserve(s.size() / 3);
   std::size_t i = 0;
   auto punct = [&](Token::Kind k) {
     out.push_back({k, s.substr(i, 1)});
@@ -25,8 +45,44 @@ std::vector<Token> tokenize_text(std::string_view s) {
   };
   while (i < s.size()) {
     const char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
+    // Separators and blanks first, then numbers: nearly all of a mesh's bytes.
+    if (space(c) || c == ',' || c == ';') {
+      ++i;  // separators carry nothing: values are decoded by count
+    } else if (digit(c) || ((c == '-' || c == '+' || c == '.') && i + 1 < s.size() &&
+                            (digit(s[i + 1]) || (s[i + 1] == '.' && i + 2 < s.size() && digit(s[i + 2]))))) {
+      // One pass: the digits are accumulated while the number's end is found. Up to 15 significant
+      // digits are exact in a double, and so is one division by a power of ten up to 1e22.
+      const std::size_t start = i;
+      const bool negative = c == '-';
+      if (c == '-' || c == '+') ++i;
+      std::uint64_t mantissa = 0;
+      int digits = 0, fraction = 0;
+      bool is_float = false, exponent = false;
+      for (; i < s.size() && digit(s[i]); ++i, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+      if (i < s.size() && s[i] == '.') {
+        is_float = true;
+        for (++i; i < s.size() && digit(s[i]); ++i, ++digits, ++fraction)
+          mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+      }
+      if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+        if (j < s.size() && digit(s[j])) {
+          is_float = exponent = true;
+          i = j;
+          while (i < s.size() && digit(s[i])) ++i;
+        }
+      }
+      const std::string_view text = s.substr(start, i - start);
+      double value;
+      if (!exponent && digits <= 15 && fraction <= 22) {
+        value = static_cast<double>(mantissa) / kPow10[fraction];
+        if (negative) value = -value;
+      } else {
+        value = slow_number(text);
+      }
+      out.push_back({is_float ? Token::Kind::Float : Token::Kind::Integer, text, value});
     } else if (c == '#' || (c == '/' && i + 1 < s.size() && s[i + 1] == '/')) {
       while (i < s.size() && s[i] != '\n') ++i;
     } else if (c == '{') {
@@ -37,10 +93,6 @@ std::vector<Token> tokenize_text(std::string_view s) {
       punct(Token::Kind::OpenBracket);
     } else if (c == ']') {
       punct(Token::Kind::CloseBracket);
-    } else if (c == ',') {
-      punct(Token::Kind::Comma);
-    } else if (c == ';') {
-      punct(Token::Kind::Semicolon);
     } else if (c == '"') {
       const auto end = s.find('"', i + 1);
       if (end == std::string_view::npos) {
@@ -57,39 +109,15 @@ std::vector<Token> tokenize_text(std::string_view s) {
       }
       out.push_back({Token::Kind::Guid, s.substr(i + 1, end - i - 1)});
       i = end + 1;
-    } else if (digit(c) || ((c == '-' || c == '+' || c == '.') && i + 1 < s.size() &&
-                            (digit(s[i + 1]) || (s[i + 1] == '.' && i + 2 < s.size() && digit(s[i + 2]))))) {
-      const std::size_t start = i;
-      if (c == '-' || c == '+') ++i;
-      bool is_float = false;
-      while (i < s.size() && digit(s[i])) ++i;
-      if (i < s.size() && s[i] == '.') {
-        is_float = true;
-        ++i;
-        while (i < s.size() && digit(s[i])) ++i;
-      }
-      if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-        if (j < s.size() && digit(s[j])) {
-          is_float = true;
-          i = j;
-          while (i < s.size() && digit(s[i])) ++i;
-        }
-      }
-      const std::string_view text = s.substr(start, i - start);
-      double value = 0;
-      const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-      const auto r = std::from_chars(first, text.data() + text.size(), value);
-      if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) value = 0;
-      out.push_back({is_float ? Token::Kind::Float : Token::Kind::Integer, text, value});
     } else if (name_start(c)) {
       const std::size_t start = i;
       while (i < s.size() && name_char(s[i])) ++i;
       const std::string_view word = s.substr(start, i - start);
       Token::Kind kind = Token::Kind::Name;
-      if (word == "template") kind = Token::Kind::Template;
-      else if (word == "array") kind = Token::Kind::Array;
+      if (word == "template")
+        kind = Token::Kind::Template;
+      else if (word == "array")
+        kind = Token::Kind::Array;
       out.push_back({kind, word});
     } else if (c == '.') {
       punct(Token::Kind::Dot);

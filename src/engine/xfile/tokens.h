@@ -1,5 +1,6 @@
 #pragma once
 // The token stream both encodings are turned into, so one parser reads text and binary alike.
+// Separators (',' and ';') are dropped on the way: every value is decoded by count.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -9,10 +10,22 @@ namespace rigview::engine::x {
 
 struct Token {
   enum class Kind : std::uint8_t {
-    Name, String, Integer, Float, Guid,
-    OpenBrace, CloseBrace, OpenBracket, CloseBracket, Comma, Semicolon, Dot,
-    Template, Array, Primitive,  // keywords of template declarations
-    Error,                       // the input could not be tokenised from here on
+    Name,
+    String,
+    Integer,
+    Float,
+    Guid,
+    OpenBrace,
+    CloseBrace,
+    OpenBracket,
+    CloseBracket,
+    Comma,
+    Semicolon,
+    Dot,
+    Template,
+    Array,
+    Primitive,  // keywords of template declarations
+    Error,      // the input could not be tokenised from here on
   };
   Kind kind;
   std::string_view text;  // names, strings, GUIDs, keywords: a view into the file's bytes

@@ -1,0 +1,101 @@
+// Reading the Assimp test models' .x files: our reader into frames, beside Assimp importing the same
+// files with no post-processing. Prints the ratio of the two at the end.
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+#include <assimp/Importer.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/frame.h"
+
+namespace {
+
+using namespace rigview::engine;
+
+std::vector<std::string> corpus() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator("/usr/share/assimp/models/X")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (in.gcount() == 4 && std::string_view(magic, 4) == "xof ") files.push_back(e.path().string());
+  }
+  return files;
+}
+
+// Draws nothing: reading is what is measured.
+struct NullDevice : Device {
+  Matrix world = Matrix::identity();
+  void SetTransform(TransformType, const Matrix& m) override { world = m; }
+  Matrix GetTransform(TransformType) const override { return world; }
+  void SetViewport(const Viewport&) override {}
+  Viewport GetViewport() const override { return {}; }
+  void SetMaterial(const Material&) override {}
+  void SetLight(int, const Light&) override {}
+  void LightEnable(int, bool) override {}
+  void SetRenderState(RenderState, std::uint32_t) override {}
+  std::uint32_t GetRenderState(RenderState) const override { return 0; }
+  void SetTexture(int, std::shared_ptr<Texture>) override {}
+  void Clear(std::uint32_t, float) override {}
+  void BeginScene() override {}
+  void EndScene() override {}
+  void Present() override {}
+  CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
+  bool Reset() override { return true; }
+  void DrawSubset(const MeshGeometry&, std::uint32_t) override {}
+  std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path&) override { return nullptr; }
+};
+
+void BM_RigviewReader(benchmark::State& state) {
+  const auto files = corpus();
+  NullDevice dev;
+  for (auto _ : state)
+    for (const auto& f : files) {
+      auto root = NewChildFrame(nullptr);
+      benchmark::DoNotOptimize(root->InitFromFile(dev, f));
+    }
+  state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_RigviewReader)->Unit(benchmark::kMillisecond);
+
+void BM_AssimpImport(benchmark::State& state) {
+  const auto files = corpus();
+  for (auto _ : state)
+    for (const auto& f : files) {
+      Assimp::Importer importer;
+      benchmark::DoNotOptimize(importer.ReadFile(f, 0));
+    }
+  state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
+
+// The console report, then Assimp's time over ours.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double ours = times_["BM_RigviewReader"], assimp = times_["BM_AssimpImport"];
+    if (ours > 0) std::cout << "Assimp / rigview reading time: " << assimp / ours << "x\n";
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
