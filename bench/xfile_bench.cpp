@@ -77,8 +77,11 @@ BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 // The console report, then Assimp's time over ours.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Single runs, or the median when repetitions are asked for.
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs)
+      if (r.aggregate_name.empty() || r.aggregate_name == "median")
+        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {

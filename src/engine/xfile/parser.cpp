@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/xfile/binary_lexer.h"
+#include "engine/xfile/text_lexer.h"
 #include "engine/xfile/tokens.h"
 #include "engine/xfile/xfile.h"
 
@@ -24,13 +26,14 @@ using K = Token::Kind;
 
 struct ParseError {};
 
+// Templated on the lexer so that its next() is inlined into the value loop.
+template <typename Source>
 class Parser {
  public:
-  Parser(const std::vector<Token>& t, XFile& file) : t_(t), file_(file) {}
+  Parser(Source& source, XFile& file) : source_(source), file_(file) {}
 
   void file() {
-    while (i_ < t_.size()) {
-      const std::size_t start = i_;
+    while (peek() != K::End) {
       try {
         if (peek() == K::Template) {
           template_declaration();
@@ -41,39 +44,46 @@ class Parser {
           ++file_.objects_abandoned;
           return;  // nothing can be read past a token the lexer could not make
         } else {
-          ++i_;  // stray separators between objects
+          skip();  // stray separators between objects
         }
       } catch (const ParseError&) {
         ++file_.objects_abandoned;
-        skip_object_from(start);
+        skip_rest_of_object();
       }
     }
   }
 
  private:
-  K peek(std::size_t ahead = 0) const { return i_ + ahead < t_.size() ? t_[i_ + ahead].kind : K::Error; }
-  const Token& take() {
-    if (i_ >= t_.size()) throw ParseError{};
-    return t_[i_++];
+  // Up to three tokens of lookahead, in a ring of four.
+  K peek(std::size_t ahead = 0) {
+    while (ahead_count_ <= ahead) ahead_[(ahead_first_ + ahead_count_++) & 3] = source_.next();
+    return ahead_[(ahead_first_ + ahead) & 3].kind;
   }
+  // The token stays valid until three more are looked at.
+  const Token& take() {
+    const K k = peek();
+    if (k == K::End || k == K::Error) throw ParseError{};
+    const Token& t = ahead_[ahead_first_];
+    ahead_first_ = (ahead_first_ + 1) & 3;
+    --ahead_count_;
+    if (k == K::OpenBrace) ++depth_;
+    if (k == K::CloseBrace && depth_ > 0) --depth_;
+    return t;
+  }
+  void skip() { (void)take(); }
   void expect(K kind) {
     if (take().kind != kind) throw ParseError{};
   }
 
   // After an error: continue after the closing brace that matches the object's first opening brace.
-  void skip_object_from(std::size_t start) {
-    i_ = start;
-    while (i_ < t_.size() && t_[i_].kind != K::OpenBrace && t_[i_].kind != K::Error) ++i_;
-    int depth = 0;
-    while (i_ < t_.size() && t_[i_].kind != K::Error) {
-      if (t_[i_].kind == K::OpenBrace) ++depth;
-      if (t_[i_].kind == K::CloseBrace && --depth == 0) {
-        ++i_;
-        return;
-      }
-      ++i_;
+  void skip_rest_of_object() {
+    try {
+      while (depth_ == 0 && peek() != K::OpenBrace) skip();
+      while (depth_ > 0) skip();
+    } catch (const ParseError&) {
+      // the input ended inside the object
     }
-    i_ = t_.size();
+    depth_ = 0;
   }
 
   void template_declaration() {
@@ -85,14 +95,14 @@ class Parser {
     if (peek() == K::Guid) tpl.guid = std::string(take().text);
     while (peek() != K::CloseBrace) {
       if (peek() == K::OpenBracket) {  // restriction: open "[...]" or a list of templates
-        ++i_;
+        skip();
         tpl.open = true;
         while (peek() != K::CloseBracket) take();
-        ++i_;
+        skip();
         continue;
       }
       TemplateMember m;
-      if (peek() == K::Array) ++i_;
+      if (peek() == K::Array) skip();
       if (peek() != K::Name && peek() != K::Primitive) throw ParseError{};
       m.type = std::string(take().text);
       if (peek() != K::Name) throw ParseError{};
@@ -100,7 +110,7 @@ class Parser {
       // "[n]" or "[member]" sizes an array; any other bracket opens the restriction.
       while (peek() == K::OpenBracket && (peek(1) == K::Integer || peek(1) == K::Name) &&
              peek(2) == K::CloseBracket) {
-        ++i_;
+        skip();
         const Token& dim = take();
         if (dim.kind == K::Integer)
           m.dimensions.push_back(std::to_string(static_cast<long long>(dim.number)));
@@ -112,7 +122,7 @@ class Parser {
       }
       tpl.members.push_back(std::move(m));
     }
-    ++i_;
+    skip();
     file_.templates.push_back(std::move(tpl));
   }
 
@@ -124,9 +134,15 @@ class Parser {
     expect(K::OpenBrace);
     if (peek() == K::Guid) o->guid = std::string(take().text);
     for (;;) {
+      if (ahead_count_ == 0) {
+        // Numbers go to a scratch list that keeps its room from object to object, then once to the object.
+        scratch_.clear();
+        source_.append_numbers([&](double v, bool integer) { scratch_.push_back({v, -1, integer}); });
+        o->values.insert(o->values.end(), scratch_.begin(), scratch_.end());
+      }
       const K k = peek();
       if (k == K::CloseBrace) {
-        ++i_;
+        skip();
         break;
       }
       if (k == K::Integer || k == K::Float) {
@@ -136,7 +152,7 @@ class Parser {
         o->values.push_back({0, static_cast<std::int32_t>(o->strings.size()), false});
         o->strings.emplace_back(take().text);
       } else if (k == K::Comma || k == K::Semicolon || k == K::Dot || k == K::Guid) {
-        ++i_;
+        skip();
       } else if (k == K::OpenBrace) {
         reference(*o);
       } else if (k == K::Name &&
@@ -146,7 +162,7 @@ class Parser {
         o->children.push_back({child.get(), false, {}});
         o->owned.push_back(std::move(child));
       } else if (k == K::Name) {
-        ++i_;  // a bare word among the values: nothing the standard templates hold
+        skip();  // a bare word among the values: nothing the standard templates hold
       } else {
         throw ParseError{};
       }
@@ -175,9 +191,12 @@ class Parser {
     if (!o.guid.empty()) named_[o.guid] = &o;
   }
 
-  const std::vector<Token>& t_;
+  Source& source_;
   XFile& file_;
-  std::size_t i_ = 0;
+  Token ahead_[4] = {};
+  std::size_t ahead_first_ = 0, ahead_count_ = 0;
+  int depth_ = 0;  // opening braces taken and not yet closed
+  std::vector<XValue> scratch_;
   std::map<std::string, const XObject*> named_;
 };
 
@@ -206,12 +225,14 @@ XFile parse_xfile(std::span<const std::uint8_t> bytes) {
   } else {
     throw XFileError("unknown .x format");
   }
-  std::vector<std::string> guids;
-  const std::vector<Token> tokens =
-      binary ? tokenize_binary(body, double_floats, guids)
-             : tokenize_text(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
   XFile file;
-  Parser(tokens, file).file();
+  if (binary) {
+    BinaryTokens tokens(body, double_floats);
+    Parser(tokens, file).file();
+  } else {
+    TextTokens tokens(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    Parser(tokens, file).file();
+  }
   return file;
 }
 

@@ -135,24 +135,7 @@ const Template* standard_template(std::string_view name) {
   return it == m.end() ? nullptr : &it->second;
 }
 
-const XValue& ValueCursor::next() {
-  if (position_ >= object_.values.size())
-    throw XFileError(object_.type + " holds fewer values than it needs");
-  return object_.values[position_++];
-}
-
-std::uint32_t ValueCursor::next_dword() {
-  const XValue& v = next();
-  if (v.string_index >= 0 || v.number < 0 || v.number > 4294967295.0)
-    throw XFileError("expected a whole number");
-  return static_cast<std::uint32_t>(v.number);
-}
-
-float ValueCursor::next_float() {
-  const XValue& v = next();
-  if (v.string_index >= 0) throw XFileError("expected a number");
-  return static_cast<float>(v.number);
-}
+void ValueCursor::fail(const char* what) { throw XFileError(what); }
 
 std::string ValueCursor::next_string() {
   const XValue& v = next();

@@ -2,6 +2,7 @@
 // The token stream both encodings are turned into, so one parser reads text and binary alike.
 // Separators (',' and ';') are dropped on the way: every value is decoded by count.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,17 +27,21 @@ struct Token {
     Array,
     Primitive,  // keywords of template declarations
     Error,      // the input could not be tokenised from here on
+    End,        // the end of the input
   };
   Kind kind;
   std::string_view text;  // names, strings, GUIDs, keywords: a view into the file's bytes
   double number = 0;
 };
 
-// Text body (after the 16-byte header).
-std::vector<Token> tokenize_text(std::string_view body);
-// Binary body; `double_floats` for the "0064" float size. Texts of GUID tokens are kept in `guid_store`.
-std::vector<Token> tokenize_binary(std::span<const std::uint8_t> body, bool double_floats,
-                                   std::vector<std::string>& guid_store);
+// Tokens one at a time, so no token list is ever held: after Error or End, only End follows.
+class TokenSource {
+ public:
+  virtual ~TokenSource() = default;
+  virtual Token next() = 0;
+};
+
+// The lexers: TextTokens (text_lexer.h) and BinaryTokens (binary_lexer.h).
 
 // Inflates the MSZIP blocks of a compressed body; throws XFileError on damage.
 std::vector<std::uint8_t> inflate_mszip(std::span<const std::uint8_t> body);

@@ -79,14 +79,27 @@ const Template* standard_template(std::string_view name);
 class ValueCursor {
  public:
   explicit ValueCursor(const XObject& object) : object_(object) {}
-  // Throw XFileError when the object has no further value of that kind.
-  std::uint32_t next_dword();
-  float next_float();
+  // Throw XFileError when the object has no further value of that kind. Inline: meshes read
+  // hundreds of thousands of values through here.
+  std::uint32_t next_dword() {
+    const XValue& v = next();
+    if (v.string_index >= 0 || v.number < 0 || v.number > 4294967295.0) fail("expected a whole number");
+    return static_cast<std::uint32_t>(v.number);
+  }
+  float next_float() {
+    const XValue& v = next();
+    if (v.string_index >= 0) fail("expected a number");
+    return static_cast<float>(v.number);
+  }
   std::string next_string();
   std::size_t remaining() const { return object_.values.size() - position_; }
 
  private:
-  const XValue& next();
+  const XValue& next() {
+    if (position_ >= object_.values.size()) fail("fewer values than the template needs");
+    return object_.values[position_++];
+  }
+  [[noreturn]] static void fail(const char* what);
   const XObject& object_;
   std::size_t position_ = 0;
 };
