@@ -1,8 +1,8 @@
 #pragma once
 // The binary encoding's lexer, in a header so the parser can inline its next().
 #include <cstdio>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <string>
 
 #include "engine/xfile/tokens.h"
@@ -35,7 +35,7 @@ enum : std::uint16_t {
 };
 
 inline constexpr const char* kPrimitiveNames[] = {"WORD",  "DWORD",  "FLOAT", "DOUBLE", "CHAR",    "UCHAR",
-                                           "SWORD", "SDWORD", "void",  "LPSTR",  "UNICODE", "CSTRING"};
+                                                  "SWORD", "SDWORD", "void",  "LPSTR",  "UNICODE", "CSTRING"};
 
 class Reader {
  public:
@@ -86,8 +86,10 @@ class BinaryTokens final : public TokenSource {
   template <typename Out>
   void append_numbers(Out&& out) {
     for (; list_left_ > 0; --list_left_) {
-      if (!list_is_float_) out(static_cast<double>(r_.dword()), true);
-      else out(double_ ? r_.f64() : static_cast<double>(r_.f32()), false);
+      if (!list_is_float_)
+        out(static_cast<double>(r_.dword()), true);
+      else
+        out(double_ ? r_.f64() : static_cast<double>(r_.f32()), false);
     }
   }
 
@@ -151,21 +153,30 @@ inline Token BinaryTokens::next() {
         list_is_float_ = id == kFloatList;
         return next();
       }
-      case kOpenBrace: return {Token::Kind::OpenBrace, "{"};
-      case kCloseBrace: return {Token::Kind::CloseBrace, "}"};
-      case kOpenBracket: return {Token::Kind::OpenBracket, "["};
-      case kCloseBracket: return {Token::Kind::CloseBracket, "]"};
-      case kDot: return {Token::Kind::Dot, "."};
+      case kOpenBrace:
+        return {Token::Kind::OpenBrace, "{"};
+      case kCloseBrace:
+        return {Token::Kind::CloseBrace, "}"};
+      case kOpenBracket:
+        return {Token::Kind::OpenBracket, "["};
+      case kCloseBracket:
+        return {Token::Kind::CloseBracket, "]"};
+      case kDot:
+        return {Token::Kind::Dot, "."};
       case kComma:
       case kSemicolon:  // separators carry nothing: values are decoded by count
       case kOpenParen:
       case kCloseParen:
       case kOpenAngle:
-      case kCloseAngle: break;
-      case kTemplate: return {Token::Kind::Template, "template"};
-      case kArray: return {Token::Kind::Array, "array"};
+      case kCloseAngle:
+        break;
+      case kTemplate:
+        return {Token::Kind::Template, "template"};
+      case kArray:
+        return {Token::Kind::Array, "array"};
       default:
-        if (id >= kFirstPrimitive && id < kArray) return {Token::Kind::Primitive, kPrimitiveNames[id - kFirstPrimitive]};
+        if (id >= kFirstPrimitive && id < kArray)
+          return {Token::Kind::Primitive, kPrimitiveNames[id - kFirstPrimitive]};
         return fail();
     }
   }

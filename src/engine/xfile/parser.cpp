@@ -138,7 +138,11 @@ class Parser {
         // Numbers go to a scratch list that keeps its room from object to object, then once to the object.
         scratch_.clear();
         source_.append_numbers([&](double v, bool integer) { scratch_.push_back({v, -1, integer}); });
-        o->values.insert(o->values.end(), scratch_.begin(), scratch_.end());
+        if (o->values.empty() && scratch_.size() > 4096) {
+          o->values.swap(scratch_);  // a long run (a mesh's vertices) is kept as it is, not copied
+        } else {
+          o->values.insert(o->values.end(), scratch_.begin(), scratch_.end());
+        }
       }
       const K k = peek();
       if (k == K::CloseBrace) {

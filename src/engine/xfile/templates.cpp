@@ -135,7 +135,9 @@ const Template* standard_template(std::string_view name) {
   return it == m.end() ? nullptr : &it->second;
 }
 
-void ValueCursor::fail(const char* what) { throw XFileError(what); }
+void ValueCursor::fail(const char* what) {
+  throw XFileError(what);
+}
 
 std::string ValueCursor::next_string() {
   const XValue& v = next();

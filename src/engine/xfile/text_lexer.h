@@ -26,7 +26,7 @@ inline bool space(char c) {
 }
 
 inline constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 inline double slow_number(std::string_view text) {
   double value = 0;
@@ -76,7 +76,8 @@ class TextTokens final : public TokenSource {
     std::uint64_t mantissa = 0;
     int digits = 0, fraction = 0;
     bool is_float = false, exponent = false;
-    for (; i < s.size() && digit(s[i]); ++i, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+    for (; i < s.size() && digit(s[i]); ++i, ++digits)
+      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
     if (i < s.size() && s[i] == '.') {
       is_float = true;
       for (++i; i < s.size() && digit(s[i]); ++i, ++digits, ++fraction)
