@@ -3,6 +3,7 @@
 // and the 1-based first-occurrence search the builders' word tests are defined by.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rigview {
 
@@ -28,5 +29,12 @@ namespace rigview {
 
 // Valid UTF-8 passes unchanged; each byte that does not belong to a valid sequence becomes U+FFFD.
 std::string repair_utf8(std::string_view text);
+
+}  // namespace rigview
+
+namespace rigview {
+
+// The pieces of `text` between separators, empty pieces included; a trailing separator ends the last.
+std::vector<std::string_view> split(std::string_view text, char separator);
 
 }  // namespace rigview

@@ -68,14 +68,9 @@ std::vector<InputDevice> input_devices(LinuxSources& src) {
 
 // Whether key code `code` is set in the KEY= bitmap (hex words, most significant first).
 bool has_key(const std::string& bitmap, unsigned code) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < bitmap.size()) {
-    std::size_t end = bitmap.find(' ', start);
-    if (end == std::string::npos) end = bitmap.size();
-    if (end > start) words.push_back(bitmap.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string_view> words;
+  for (const std::string_view w : split(bitmap, ' '))
+    if (!w.empty()) words.push_back(w);
   const unsigned bits = sizeof(unsigned long) * 8;
   const std::size_t index = code / bits;
   if (index >= words.size()) return false;
@@ -90,13 +85,8 @@ std::string physical_device(const InputDevice& d) {
 }
 
 bool has_handler(const InputDevice& d, std::string_view prefix) {
-  std::size_t start = 0;
-  while (start < d.handlers.size()) {
-    std::size_t end = d.handlers.find(' ', start);
-    if (end == std::string::npos) end = d.handlers.size();
-    if (d.handlers.compare(start, prefix.size(), prefix) == 0) return true;
-    start = end + 1;
-  }
+  for (const std::string_view h : split(d.handlers, ' '))
+    if (h.starts_with(prefix)) return true;
   return false;
 }
 

@@ -19,12 +19,7 @@ struct CpuInfo {
 std::vector<CpuInfo> cpuinfo(LinuxSources& src) {
   std::vector<CpuInfo> cpus;
   const std::string text = src.root.text("/proc/cpuinfo").value_or("");
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view line : split(text, '\n')) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
     const std::string key = trim_whitespace(line.substr(0, colon));
@@ -147,12 +142,9 @@ std::vector<Instance> read_sound_devices(LinuxSources& src) {
     std::string name = src.root.text(dir + "/id").value_or("");
     const std::string cards = src.root.text("/proc/asound/cards").value_or("");
     const std::string number = card.substr(4);
-    for (std::size_t start = 0; start < cards.size();) {
-      std::size_t end = cards.find('\n', start);
-      if (end == std::string::npos) end = cards.size();
-      const std::string line(trim_spaces(cards.substr(start, end - start)));
-      start = end + 1;
-      if (line.rfind(number + " [", 0) == 0) {
+    for (const std::string_view raw : split(cards, '\n')) {
+      const std::string_view line = trim_spaces(raw);
+      if (line.starts_with(number + " [")) {
         const auto dash = line.find(" - ");
         if (dash != std::string::npos) name = line.substr(dash + 3);
       }

@@ -1,4 +1,5 @@
 #include "scan/linux/device_names.h"
+#include "util/text.h"
 
 #include <libudev.h>
 extern "C" {
@@ -59,15 +60,10 @@ UdevProperties DeviceNames::udev(const std::string& device_id) const {
   // Recorded database: "E:KEY=value" lines of /run/udev/data/<id>.
   const auto text = root_.text("/run/udev/data/" + device_id);
   if (!text) return props;
-  std::size_t start = 0;
-  while (start < text->size()) {
-    std::size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    const std::string line = text->substr(start, end - start);
-    start = end + 1;
-    if (line.rfind("E:", 0) != 0) continue;
+  for (const std::string_view line : split(*text, '\n')) {
+    if (!line.starts_with("E:")) continue;
     const auto eq = line.find('=');
-    if (eq != std::string::npos) props[line.substr(2, eq - 2)] = line.substr(eq + 1);
+    if (eq != std::string_view::npos) props[std::string(line.substr(2, eq - 2))] = line.substr(eq + 1);
   }
   return props;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/text.h"
+
 namespace rigview {
 namespace {
 constexpr std::size_t kMaxSmbiosTable = 1u << 20;  // SMBIOS 3 allows 4 GiB; real tables are a few KiB
@@ -65,32 +67,18 @@ bool is_pci_function_name(const std::string& part) {
   return part.size() == 12 && part[4] == ':' && part[7] == ':' && part[10] == '.';
 }
 
-namespace {
-template <typename F>
-void for_each_component(const std::string& path, F f) {
-  std::size_t start = 0;
-  while (start < path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    f(path.substr(start, end - start));
-    start = end + 1;
-  }
-}
-}  // namespace
-
 int pci_depth(const std::string& device_path) {
   int depth = 0;
-  for_each_component(device_path,
-                     [&](const std::string& part) { depth += is_pci_function_name(part) ? 1 : 0; });
+  for (const std::string_view part : split(device_path, '/'))
+    depth += is_pci_function_name(std::string(part)) ? 1 : 0;
   return depth;
 }
 
 std::optional<std::string> LinuxSources::pci_parent(const std::string& device_path) {
   // The last component that names a PCI function ("dddd:bb:dd.f") is the nearest PCI device.
   std::optional<std::string> found;
-  for_each_component(device_path, [&](const std::string& part) {
-    if (is_pci_function_name(part)) found = part;
-  });
+  for (const std::string_view part : split(device_path, '/'))
+    if (is_pci_function_name(std::string(part))) found = std::string(part);
   return found;
 }
 

@@ -1,4 +1,5 @@
 #include "scan/linux/sysroot.h"
+#include "util/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -92,18 +93,13 @@ std::optional<unsigned long long> parse_unsigned(std::string_view text, int base
 
 std::map<std::string, std::string> parse_key_values(const std::string& text) {
   std::map<std::string, std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view line : split(text, '\n')) {
     const auto eq = line.find('=');
     if (eq == std::string::npos || line.empty() || line[0] == '#') continue;
-    std::string value = line.substr(eq + 1);
+    std::string value(line.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
       value = value.substr(1, value.size() - 2);
-    out[line.substr(0, eq)] = value;
+    out[std::string(line.substr(0, eq))] = value;
   }
   return out;
 }
