@@ -270,3 +270,77 @@ TEST(Animation, SingleKey) {
 
 }  // namespace
 }  // namespace rigview::test
+
+namespace rigview::test {
+namespace {
+
+struct OrderLog : FrameCallback {
+  std::vector<std::string>& log;
+  RecordingDevice& dev;
+  OrderLog(std::vector<std::string>& l, RecordingDevice& d) : log(l), dev(d) {}
+  void Callback(std::int32_t id) override {
+    log.push_back(std::to_string(id) + "@" + std::to_string(dev.GetTransform(TransformType::World).m[3][0]));
+  }
+};
+
+TEST(Frames, CallbacksAroundTheSubtree) {
+  RecordingDevice dev;
+  std::vector<std::string> log;
+  auto cb = std::make_shared<OrderLog>(log, dev);
+  auto root = NewChildFrame(nullptr);
+  auto part = NewChildFrame(root.get());
+  part->SetPosition({2, 0, 0});
+  part->SetPreRenderCallback(cb, 7);
+  part->SetPostRenderCallback(cb, 8);
+  root->Render(dev);
+  // Once per pass: before the meshes with the frame's transform, after the subtree with the parent's.
+  EXPECT_EQ(log, (std::vector<std::string>{"7@2.000000", "8@0.000000", "7@2.000000", "8@0.000000"}));
+}
+
+TEST(Meshes, GeometryOperations) {
+  RecordingDevice dev;
+  auto m = std::make_shared<CD3DMesh>();
+  ASSERT_TRUE(m->InitFromFile(dev, std::string(RIGVIEW_TEST_DATA) + "/x/cube.bin.x"));
+  EXPECT_EQ(m->ObjectName, "BoxMesh");
+  EXPECT_FALSE(m->InitFromFile(dev, std::string(RIGVIEW_TEST_DATA) + "/x/none.x"));
+  ASSERT_TRUE(m->InitFromFile(dev, std::string(RIGVIEW_TEST_DATA) + "/x/cube.bin.x"));
+  Vec3 lo, hi;
+  m->GetLocalBox(lo, hi);
+  EXPECT_EQ(lo, (Vec3{0, 0, 0}));
+  EXPECT_EQ(hi, (Vec3{1, 1, 1}));
+  m->ComputeBoundingVolumes();
+  EXPECT_TRUE(m->bHasSphere);
+  EXPECT_EQ(m->SphereCenter(), (Vec3{0.5f, 0.5f, 0.5f}));
+  EXPECT_NEAR(m->SphereRadius, std::sqrt(0.75f), 1e-6f);
+
+  // Flip and translate act on position + normal + texture coordinate meshes only.
+  m->Translate(1, 0, 0);
+  m->GetLocalBox(lo, hi);
+  EXPECT_EQ(lo.x, 0) << "the cube has no normals: another vertex format";
+  m->ComputeNormals();
+  m->SetFVF(dev, kFvfPositionNormalTex);
+  const Vec3 n0 = m->mesh->vertices[0].normal;
+  EXPECT_NEAR(length(n0), 1, 1e-5f);
+  m->FlipNormals();
+  EXPECT_EQ(m->mesh->vertices[0].normal, n0 * -1.0f);
+  m->Translate(1, 0, 0);
+  m->GetLocalBox(lo, hi);
+  EXPECT_EQ(lo.x, 1);
+
+  // Optimize sorts triangles by subset and keeps every triangle.
+  auto two = std::make_shared<MeshGeometry>();
+  two->vertices = {{{0, 0, 0}, {}, 0, 0}, {{1, 0, 0}, {}, 0, 0}, {{0, 1, 0}, {}, 0, 0}, {{1, 1, 0}, {}, 0, 0}};
+  two->triangles = {{0, 1, 2}, {1, 3, 2}, {0, 2, 3}};
+  two->attributes = {1, 0, 1};
+  CD3DMesh o;
+  o.InitFromD3DXMesh(two);
+  EXPECT_FALSE(o.bUseMaterials);
+  EXPECT_EQ(o.GetMaterialCount(), 1);
+  o.Optimize();
+  EXPECT_EQ(o.mesh->attributes, (std::vector<std::uint32_t>{0, 1, 1}));
+  EXPECT_EQ(o.mesh->triangles.size(), 3u);
+  EXPECT_EQ(o.mesh->vertices[o.mesh->triangles[0][0]].position, (Vec3{1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace rigview::test
