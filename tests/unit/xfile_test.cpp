@@ -177,6 +177,12 @@ TEST(XFile, FuzzFindingsStayFixed) {
       const XFile f = load_xfile(entry.path());
       std::function<void(const XObject&)> visit = [&](const XObject& o) {
         (void)lay_out(o, f.templates);
+        if (o.is("Mesh")) {
+          try {
+            (void)load_mesh_object(o);
+          } catch (const XFileError&) {
+          }
+        }
         for (const auto& c : o.children)
           if (c.object && !c.is_reference) visit(*c.object);
       };

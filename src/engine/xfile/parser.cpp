@@ -46,8 +46,10 @@ class Parser {
         } else {
           skip();  // stray separators between objects
         }
+        registered_.clear();
       } catch (const ParseError&) {
         ++file_.objects_abandoned;
+        forget_names_of_abandoned_object();
         skip_rest_of_object();
       }
     }
@@ -191,8 +193,21 @@ class Parser {
   }
 
   void register_name(const XObject& o) {
-    if (!o.name.empty()) named_[o.name] = &o;
-    if (!o.guid.empty()) named_[o.guid] = &o;
+    for (const std::string* key : {&o.name, &o.guid}) {
+      if (key->empty()) continue;
+      const auto it = named_.find(*key);
+      registered_.emplace_back(*key, it == named_.end() ? nullptr : it->second);
+      named_[*key] = &o;
+    }
+  }
+
+  // An abandoned object is freed: later references must not find anything inside it.
+  void forget_names_of_abandoned_object() {
+    for (auto it = registered_.rbegin(); it != registered_.rend(); ++it) {
+      if (it->second) named_[it->first] = it->second;
+      else named_.erase(it->first);
+    }
+    registered_.clear();
   }
 
   Source& source_;
@@ -202,6 +217,8 @@ class Parser {
   int depth_ = 0;  // opening braces taken and not yet closed
   std::vector<XValue> scratch_;
   std::map<std::string, const XObject*> named_;
+  // Names registered while the current top-level object is read, with what they named before.
+  std::vector<std::pair<std::string, const XObject*>> registered_;
 };
 
 bool header_is(std::span<const std::uint8_t> b, std::size_t at, std::string_view s) {
