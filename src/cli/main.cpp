@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/render_command.h"
 #include "cli/scan_command.h"
 #include "cli/tree_command.h"
 
@@ -11,6 +12,7 @@ constexpr const char* kUsage =
     "usage: rigview-cli <command> [options]\n"
     "\n"
     "commands:\n"
+    "  render  draw model files into a PNG with the default scene\n"
     "  scan    scan this machine and write the report file\n"
     "  tree    print the hardware tree and lit model slots of a report file\n"
     "\n"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "render") return rigview::cli::run_render(args, std::cout, std::cerr);
   if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);
   if (command == "tree") return rigview::cli::run_tree(args, std::cout, std::cerr);
   if (command == "--help" || command == "-h" || command == "help") {

@@ -1,0 +1,104 @@
+#include "cli/render_command.h"
+
+#include <charconv>
+
+#include "cli/args.h"
+#include "engine/d3d_init.h"
+#include "engine/d3d_util.h"
+#include "engine/frame.h"
+#include "engine/software/image.h"
+
+namespace rigview::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB] FILE.x ...\n"
+    "Draws the model files in one scene with the default camera and lights and writes a PNG.\n";
+
+bool parse_size(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* b = text.data();
+  const auto r1 = std::from_chars(b, b + x, w);
+  const auto r2 = std::from_chars(b + x + 1, b + text.size(), h);
+  return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + text.size() && w > 0 &&
+         h > 0 && w <= 16384 && h <= 16384;
+}
+
+bool parse_colour(std::string text, std::uint32_t& rgb) {
+  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) text = text.substr(2);
+  else if (!text.empty() && text[0] == '#') text = text.substr(1);
+  if (text.empty() || text.size() > 6) return false;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  // Model files are the arguments that are not options.
+  std::vector<std::string> options, files;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    const bool takes_value = argv[i] == "--out" || argv[i] == "--size" || argv[i] == "--background";
+    if (argv[i].rfind("--", 0) == 0) {
+      options.push_back(argv[i]);
+      if (takes_value && i + 1 < argv.size()) options.push_back(argv[++i]);
+    } else {
+      files.push_back(argv[i]);
+    }
+  }
+  try {
+    const Args args(options, {{"--out", "--size", "--background"}, {"--help"}});
+    if (args.flag("--help")) {
+      out << kUsage;
+      return 0;
+    }
+    const auto png = args.value("--out");
+    if (!png) throw UsageError("--out FILE.png is required");
+    if (files.empty()) throw UsageError("name at least one model file");
+    int width = 941, height = 642;
+    if (auto size = args.value("--size"); size && !parse_size(*size, width, height))
+      throw UsageError("--size wants WIDTHxHEIGHT, such as 941x642");
+    std::uint32_t background = 0x000000;
+    if (auto colour = args.value("--background"); colour && !parse_colour(*colour, background))
+      throw UsageError("--background wants a colour such as 0x336699");
+
+    using namespace rigview::engine;
+    D3DInit init([&](MessageKind, std::string_view text) { err << "rigview-cli render: " << text << '\n'; });
+    RenderWindow window{width, height, nullptr};
+    // The reference rasterizer directly: a headless render has no hardware device to try first.
+    if (!init.CreateWindowedDevice(window, 0, DeviceType::Reference, false)) {
+      err << "rigview-cli render: no drawing device\n";
+      return 1;
+    }
+    D3DUtil util(init);
+    util.ApplyDefaultScene();
+    Device& dev = *init.device();
+    auto scene = NewChildFrame(nullptr);
+    int failed = 0;
+    for (const std::string& f : files) {
+      auto frame = NewChildFrame(scene.get());
+      if (!frame->InitFromFile(dev, f, nullptr, nullptr, &util)) {
+        err << "rigview-cli render: cannot read model file '" << f << "'\n";
+        ++failed;
+      }
+    }
+    if (failed == static_cast<int>(files.size())) return 1;
+    dev.BeginScene();
+    util.ClearTarget(0xFF000000u | background);
+    scene->Render(dev);
+    dev.EndScene();
+    util.PresentFrame();
+    const auto* software = dynamic_cast<SoftwareDevice*>(&dev);
+    if (!software || !save_png(software->front_buffer(), *png)) {
+      err << "rigview-cli render: cannot write '" << *png << "'\n";
+      return 1;
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    err << "rigview-cli render: " << e.what() << '\n' << kUsage;
+    return 2;
+  }
+}
+
+}  // namespace rigview::cli

@@ -1,0 +1,35 @@
+#include "engine/software/image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+
+namespace rigview::engine {
+
+std::optional<Image> load_image(const std::filesystem::path& path) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) return std::nullopt;
+  Image image{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const unsigned char* p = data + i * 4;
+    image.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  }
+  stbi_image_free(data);
+  return image;
+}
+
+bool save_png(const Image& image, const std::filesystem::path& path) {
+  std::vector<unsigned char> rgba(image.pixels.size() * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const std::uint32_t c = image.pixels[i];
+    rgba[i * 4 + 0] = static_cast<unsigned char>(c >> 16);
+    rgba[i * 4 + 1] = static_cast<unsigned char>(c >> 8);
+    rgba[i * 4 + 2] = static_cast<unsigned char>(c);
+    rgba[i * 4 + 3] = static_cast<unsigned char>(c >> 24);
+  }
+  return stbi_write_png(path.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4) != 0;
+}
+
+}  // namespace rigview::engine

@@ -1,0 +1,21 @@
+#pragma once
+// Images: decoded textures and rendered frames, 8 bits per channel.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace rigview::engine {
+
+// Pixels as 0xAARRGGBB, row by row from the top.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// BMP, PNG, JPEG, TGA and the other formats stb_image reads; none when the file cannot be decoded.
+std::optional<Image> load_image(const std::filesystem::path& path);
+bool save_png(const Image& image, const std::filesystem::path& path);
+
+}  // namespace rigview::engine
