@@ -1,0 +1,272 @@
+// The reference rasterizer on small scenes whose pixels can be computed, and the scene utilities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/d3d_init.h"
+#include "engine/d3d_util.h"
+#include "engine/frame.h"
+#include "engine/media_dir.h"
+#include "engine/software/software_device.h"
+#include "recording_device.h"
+
+namespace rigview::test {
+namespace {
+
+using namespace rigview::engine;
+
+constexpr int kW = 200, kH = 150;
+
+int red(std::uint32_t c) { return (c >> 16) & 0xFF; }
+int green(std::uint32_t c) { return (c >> 8) & 0xFF; }
+int blue(std::uint32_t c) { return c & 0xFF; }
+
+// A device with the default scene applied, cleared to black.
+struct Scene {
+  D3DInit init;
+  D3DUtil util{init};
+  FramePtr root = NewChildFrame(nullptr);
+  Scene() {
+    init.CreateWindowedDevice({kW, kH, nullptr}, 0, DeviceType::Reference, false);
+    util.ApplyDefaultScene();
+  }
+  SoftwareDevice& dev() { return *static_cast<SoftwareDevice*>(init.device()); }
+  const Image& draw() {
+    dev().Clear(0xFF000000, 1);
+    root->Render(dev());
+    return dev().back_buffer();
+  }
+  // The pixel where a world point lands.
+  std::uint32_t pixel_at(const Image& img, Vec3 p) {
+    const Vec3 ndc = transform_coord(p, util.view() * util.projection());
+    const int x = static_cast<int>(std::lround((ndc.x + 1) * 0.5f * kW));
+    const int y = static_cast<int>(std::lround((1 - ndc.y) * 0.5f * kH));
+    return img.at(x, y);
+  }
+};
+
+// A square of side 2 facing the camera (normal towards -z), wound clockwise as seen from the camera.
+MeshPtr facing_square(const Material& m, float z, float half = 1, std::shared_ptr<Texture> texture = nullptr) {
+  auto g = std::make_shared<MeshGeometry>();
+  const Vec3 n{0, 0, -1};
+  g->vertices = {{{-half, half, z}, n, 0, 0}, {{half, half, z}, n, 1, 0}, {{half, -half, z}, n, 1, 1},
+                 {{-half, -half, z}, n, 0, 1}};
+  g->triangles = {{0, 1, 2}, {0, 2, 3}};
+  g->attributes = {0, 0};
+  auto mesh = std::make_shared<CD3DMesh>();
+  mesh->InitFromD3DXMesh(g);
+  mesh->SetMaterial(0, m);
+  mesh->SetMaterialTexture(0, std::move(texture));
+  mesh->bUseMaterials = true;
+  return mesh;
+}
+
+Material emissive(float r, float g, float b, float alpha = 1) {
+  Material m;
+  m.emissive = {r, g, b, 1};
+  m.diffuse = {0, 0, 0, alpha};
+  return m;
+}
+
+TEST(SoftwareDevice, LightingFollowsTheFixedFunctionEquation) {
+  Scene s;
+  Material grey;
+  grey.diffuse = grey.ambient = {0.5f, 0.5f, 0.5f, 1};
+  s.root->AddMesh(facing_square(grey, 0, 3));
+  // Light 0 travels along (-1, -1, -1): a face towards -z is turned away from it: ambient only.
+  const Image& a = s.draw();
+  const float ambient_only = 0.5f * (16.0f / 255 + 0.1f);
+  EXPECT_NEAR(red(a.at(kW / 2, kH / 2)), ambient_only * 255, 1.0);
+  // A light shining along +z falls straight on it.
+  Light l = s.util.first_light();
+  l.direction = {0, 0, 1};
+  s.dev().SetLight(0, l);
+  const Image& b = s.draw();
+  EXPECT_NEAR(red(b.at(kW / 2, kH / 2)), (ambient_only + 0.5f) * 255, 1.0);
+  // Global ambient alone.
+  s.dev().LightEnable(0, false);
+  s.dev().SetRenderState(RenderState::Ambient, 0x80808080);
+  const Image& c = s.draw();
+  EXPECT_NEAR(red(c.at(kW / 2, kH / 2)), 0.5f * (128.0f / 255) * 255, 1.0);
+}
+
+TEST(SoftwareDevice, LitCubeShowsTheLightDirection) {
+  Scene s;
+  RecordingDevice loader;
+  auto frame = NewChildFrame(s.root.get());
+  ASSERT_TRUE(frame->InitFromFile(loader, std::string(RIGVIEW_TEST_DATA) + "/x/lit_cube.x"));
+  frame->AddRotation(1, 1, 0, 0, -0.5f);  // tilt the top towards the camera
+  frame->AddRotation(1, 0, 1, 0, -0.6f);  // and turn the right side into view
+  const Image& img = s.draw();
+  // Faces: top (+y), right (+x), front (-z), lit by light 0 from (1, 1, 1) in world space.
+  auto face_value = [&](Vec3 local_normal) {
+    const Vec3 n = normalize(transform_normal(local_normal, frame->GetMatrix()));
+    const float d = std::max(0.0f, dot(n, normalize(Vec3{1, 1, 1})));
+    return (0.5f * (16.0f / 255 + 0.1f) + 0.5f * d) * 255;
+  };
+  auto sample = [&](Vec3 local_point) { return red(s.pixel_at(img, transform_coord(local_point, frame->GetMatrix()))); };
+  EXPECT_NEAR(sample({0, 1, 0}), face_value({0, 1, 0}), 3);
+  EXPECT_NEAR(sample({0, 0, -1}), face_value({0, 0, -1}), 3);
+  EXPECT_GT(sample({0, 1, 0}), sample({0, 0, -1})) << "the top faces the light";
+}
+
+TEST(SoftwareDevice, TranslucentOverOpaqueAndDepthOrder) {
+  Scene s;
+  s.root->AddMesh(facing_square(emissive(1, 0, 0), 2, 3));               // opaque red, behind
+  s.root->AddMesh(facing_square(emissive(0, 0, 1, 0.5f), -2, 1));        // translucent blue, in front
+  s.root->AddMesh(facing_square(emissive(0, 1, 0), 5, 6));               // opaque green, furthest
+  const Image& img = s.draw();
+  const std::uint32_t c = img.at(kW / 2, kH / 2);
+  EXPECT_NEAR(red(c), 128, 2);
+  EXPECT_NEAR(blue(c), 128, 2);
+  EXPECT_EQ(green(c), 0) << "the nearer red square hides the green one";
+  const std::uint32_t rim = s.pixel_at(img, {2.5f, 0, 2});
+  EXPECT_EQ(red(rim), 255) << "outside the blue square: red alone";
+}
+
+TEST(SoftwareDevice, DisabledFramesAndCulling) {
+  Scene s;
+  auto hidden = NewChildFrame(s.root.get());
+  hidden->AddMesh(facing_square(emissive(1, 1, 1), 0));
+  hidden->Enabled = false;
+  EXPECT_EQ(s.draw().at(kW / 2, kH / 2), 0xFF000000u);
+  hidden->Enabled = true;
+  EXPECT_EQ(s.draw().at(kW / 2, kH / 2), 0xFFFFFFFFu);
+  hidden->AddRotation(1, 0, 1, 0, 3.14159265f);  // turned round: counter-clockwise on screen, culled
+  EXPECT_EQ(s.draw().at(kW / 2, kH / 2), 0xFF000000u);
+}
+
+TEST(SoftwareDevice, TexturesAreOrientedAndPerspectiveCorrect) {
+  Scene s;
+  // 2 x 2 texture: red, green on top; blue, white below.
+  Image texels{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}};
+  auto tex = std::make_shared<SoftwareTexture>(texels);
+  s.root->AddMesh(facing_square(emissive(1, 1, 1), 0, 3, tex));
+  const Image& img = s.draw();
+  EXPECT_EQ(s.pixel_at(img, {-1.5f, 1.5f, 0}), 0xFFFF0000u);
+  EXPECT_EQ(s.pixel_at(img, {1.5f, 1.5f, 0}), 0xFF00FF00u);
+  EXPECT_EQ(s.pixel_at(img, {-1.5f, -1.5f, 0}), 0xFF0000FFu);
+
+  // A floor receding from the camera: the texture's middle lies where the 3D middle projects,
+  // not half way up the trapezoid on screen.
+  Scene f;
+  auto g = std::make_shared<MeshGeometry>();
+  const Vec3 up{0, 1, 0};
+  g->vertices = {{{-4, -3, 0}, up, 0, 0}, {{4, -3, 0}, up, 1, 0}, {{4, -3, 60}, up, 1, 1}, {{-4, -3, 60}, up, 0, 1}};
+  g->triangles = {{0, 2, 1}, {0, 3, 2}};
+  g->attributes = {0, 0};
+  auto floor = std::make_shared<CD3DMesh>();
+  floor->InitFromD3DXMesh(g);
+  floor->SetMaterial(0, emissive(1, 1, 1));
+  Image stripes{1, 2, {0xFFFF0000, 0xFF0000FF}};  // v < 0.5 red (near), v >= 0.5 blue (far)
+  floor->SetMaterialTexture(0, std::make_shared<SoftwareTexture>(stripes));
+  floor->bUseMaterials = true;
+  f.root->AddMesh(floor);
+  const Image& fl = f.draw();
+  EXPECT_EQ(f.pixel_at(fl, {0, -3, 25}), 0xFFFF0000u) << "3D point before the middle";
+  EXPECT_EQ(f.pixel_at(fl, {0, -3, 35}), 0xFF0000FFu) << "3D point after the middle";
+}
+
+TEST(SoftwareDevice, TriangleThroughTheNearPlane) {
+  Scene s;
+  auto g = std::make_shared<MeshGeometry>();
+  const Vec3 n{0, 0, -1};
+  // One corner far behind the camera (z = -40; the camera sits at z = -20).
+  g->vertices = {{{-2, 2, 0}, n, 0, 0}, {{2, 2, 0}, n, 0, 0}, {{0, -6, -40}, n, 0, 0}};
+  g->triangles = {{0, 1, 2}};
+  g->attributes = {0};
+  auto mesh = std::make_shared<CD3DMesh>();
+  mesh->InitFromD3DXMesh(g);
+  mesh->SetMaterial(0, emissive(1, 1, 1));
+  mesh->bUseMaterials = true;
+  s.root->AddMesh(mesh);
+  const Image& img = s.draw();
+  EXPECT_EQ(s.pixel_at(img, {0, 1.2f, -4}), 0xFFFFFFFFu) << "the part in front of the near plane is drawn";
+  EXPECT_EQ(img.at(2, 2), 0xFF000000u);
+}
+
+TEST(DefaultScene, MatricesLightsMaterialAndStates) {
+  D3DInit init(nullptr, [](DeviceType, const RenderWindow&) { return std::make_unique<RecordingDevice>(); });
+  ASSERT_TRUE(init.CreateWindowedDevice({800, 600, nullptr}, 0, DeviceType::Hardware, false));
+  D3DUtil util(init);
+  util.ApplyDefaultScene();
+  auto& dev = *static_cast<RecordingDevice*>(init.device());
+  const float x_scale = 1 / std::tan(3.1415f / 8) / (800.0f / 600.0f);
+  EXPECT_NEAR(util.projection().m[0][0], x_scale, 1e-5f) << "aspect = width / height";
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -20}, {0, 0, 0}, {0, 1, 0}));
+  EXPECT_EQ(dev.material, D3DUtil::default_material());
+  EXPECT_EQ(dev.GetRenderState(RenderState::Ambient), 0x10101010u);
+  EXPECT_EQ(dev.GetRenderState(RenderState::ShadeMode), 2u);
+  EXPECT_NEAR(util.first_light().direction.x, -1 / std::sqrt(3.0f), 1e-6f);
+  EXPECT_FLOAT_EQ(util.second_light().ambient.r, 0.3f);
+  EXPECT_EQ(D3DUtil::aspect_for(0, 600), 1.0f);
+  EXPECT_EQ(D3DUtil::aspect_for(800, 0), 1.0f);
+  bool indicator = false;
+  util.ToggleSecondLight([&](bool on) { indicator = on; });
+  EXPECT_TRUE(indicator);
+  util.ApplyDefaultScene();
+  EXPECT_TRUE(util.second_light_on()) << "the default scene leaves light 1 alone";
+  util.ToggleSecondLight([&](bool on) { indicator = on; });
+  EXPECT_FALSE(indicator);
+}
+
+TEST(DeviceSetUp, FallsBackToTheReferenceRasterizer) {
+  std::vector<std::string> messages;
+  D3DInit init([&](MessageKind, std::string_view m) { messages.emplace_back(m); });
+  EXPECT_FALSE(init.CreateSimpleDevice(0, {100, 100, nullptr}));
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(init.SetUpDevice({100, 100, nullptr}));
+  EXPECT_EQ(init.device_type(), DeviceType::Reference);
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(D3DInit::kNoHardware)});
+
+  D3DInit none([&](MessageKind, std::string_view m) { messages.emplace_back(m); },
+               [](DeviceType, const RenderWindow&) { return std::unique_ptr<Device>(); });
+  EXPECT_FALSE(none.SetUpDevice({100, 100, nullptr}));
+  EXPECT_EQ(messages.back(), D3DInit::kNoDevice);
+}
+
+TEST(TextureCache, ExactNamesAndFailedLoadsNotKept) {
+  D3DInit init;
+  init.CreateWindowedDevice({10, 10, nullptr}, 0, DeviceType::Reference, false);
+  D3DUtil util(init);
+  const auto dir = std::filesystem::temp_directory_path() / "rigview-textures";
+  std::filesystem::create_directories(dir);
+  save_png({1, 1, {0xFF112233}}, dir / "wood.png");
+  Device& dev = *init.device();
+  const std::string name = (dir / "wood.png").string();
+  auto a = util.LoadTextureCached(dev, name);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(util.LoadTextureCached(dev, name), a) << "shared";
+  const std::string other_case = (dir / "WOOD.png").string();
+  EXPECT_EQ(util.LoadTextureCached(dev, other_case), nullptr) << "no such file: names are exact";
+  EXPECT_EQ(util.cached_textures(), 1u);
+  EXPECT_EQ(util.LoadTextureCached(dev, ""), nullptr);
+  std::filesystem::copy_file(dir / "wood.png", dir / "WOOD.png", std::filesystem::copy_options::overwrite_existing);
+  EXPECT_NE(util.LoadTextureCached(dev, other_case), nullptr) << "tried again: failures are not cached";
+  EXPECT_EQ(util.cached_textures(), 2u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(MediaDir, SearchOrderAndTrailingSlash) {
+  EXPECT_EQ(EnsureTrailingBackslash(""), "/");
+  EXPECT_EQ(EnsureTrailingBackslash("/opt/x"), "/opt/x/");
+  EXPECT_EQ(EnsureTrailingBackslash("/"), "/");
+  EXPECT_EQ(ReadSamplesPath(), "");
+  const auto dir = std::filesystem::temp_directory_path() / "rigview-media";
+  std::filesystem::create_directories(dir / "bin" / "media");
+  std::ofstream(dir / "bin" / "media" / "vm1.x") << "xof 0303txt 0032";
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  EXPECT_EQ(LocateMediaFolder("vm1.x", false, dir / "bin"), (dir / "bin" / "media").string() + "/");
+  EXPECT_EQ(LocateMediaFolder("vm1.x", false, {}), "/vbsamples/media/");
+  EXPECT_EQ(LocateMediaFolder("vm1.x", true, {}), "/media/");
+  std::ofstream(dir / "vm1.x") << "xof 0303txt 0032";
+  EXPECT_EQ(LocateMediaFolder("vm1.x", false, dir / "bin"), dir.string() + "/") << "the current directory first";
+  std::filesystem::current_path(saved);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rigview::test
