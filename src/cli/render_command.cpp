@@ -21,13 +21,15 @@ bool parse_size(const std::string& text, int& w, int& h) {
   const char* b = text.data();
   const auto r1 = std::from_chars(b, b + x, w);
   const auto r2 = std::from_chars(b + x + 1, b + text.size(), h);
-  return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + text.size() && w > 0 &&
-         h > 0 && w <= 16384 && h <= 16384;
+  return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + text.size() &&
+         w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
 bool parse_colour(std::string text, std::uint32_t& rgb) {
-  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) text = text.substr(2);
-  else if (!text.empty() && text[0] == '#') text = text.substr(1);
+  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0)
+    text = text.substr(2);
+  else if (!text.empty() && text[0] == '#')
+    text = text.substr(1);
   if (text.empty() || text.size() > 6) return false;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
   return r.ec == std::errc() && r.ptr == text.data() + text.size();

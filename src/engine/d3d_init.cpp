@@ -23,7 +23,8 @@ bool D3DInit::SetUpDevice(const RenderWindow& window, bool, int adapter, int, De
   return CreateWindowedDevice(window, adapter, type, true);
 }
 
-bool D3DInit::CreateWindowedDevice(const RenderWindow& window, int adapter, DeviceType type, bool fallback_allowed) {
+bool D3DInit::CreateWindowedDevice(const RenderWindow& window, int adapter, DeviceType type,
+                                   bool fallback_allowed) {
   adapter_ = adapter;
   client_width_ = window.client_width;
   client_height_ = window.client_height;

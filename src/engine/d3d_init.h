@@ -56,7 +56,8 @@ class D3DInit {
     client_height_ = height;
   }
 
-  static constexpr std::string_view kNoHardware = "No hardware support found. Switching to reference rasterizer.";
+  static constexpr std::string_view kNoHardware =
+      "No hardware support found. Switching to reference rasterizer.";
   static constexpr std::string_view kNoDevice =
       "No suitable device was found to initialize D3D. Application will now exit.";
 

@@ -7,14 +7,18 @@ std::string EnsureTrailingBackslash(const std::string& path) {
   return path + "/";
 }
 
-std::string ReadSamplesPath() { return {}; }
+std::string ReadSamplesPath() {
+  return {};
+}
 
-std::string LocateMediaFolder(const std::string& probe, bool flag, const std::filesystem::path& executable_folder) {
+std::string LocateMediaFolder(const std::string& probe, bool flag,
+                              const std::filesystem::path& executable_folder) {
   std::error_code ec;
   const auto cwd = std::filesystem::current_path(ec);
   if (!ec && std::filesystem::exists(cwd / probe, ec)) return EnsureTrailingBackslash(cwd.string());
   if (!executable_folder.empty()) {
-    for (const auto& candidate : {executable_folder / "media", executable_folder / ".." / "share" / "rigview" / "media"})
+    for (const auto& candidate :
+         {executable_folder / "media", executable_folder / ".." / "share" / "rigview" / "media"})
       if (std::filesystem::exists(candidate / probe, ec))
         return EnsureTrailingBackslash(candidate.lexically_normal().string());
   }

@@ -329,7 +329,8 @@ TEST(Meshes, GeometryOperations) {
 
   // Optimize sorts triangles by subset and keeps every triangle.
   auto two = std::make_shared<MeshGeometry>();
-  two->vertices = {{{0, 0, 0}, {}, 0, 0}, {{1, 0, 0}, {}, 0, 0}, {{0, 1, 0}, {}, 0, 0}, {{1, 1, 0}, {}, 0, 0}};
+  two->vertices = {
+      {{0, 0, 0}, {}, 0, 0}, {{1, 0, 0}, {}, 0, 0}, {{0, 1, 0}, {}, 0, 0}, {{1, 1, 0}, {}, 0, 0}};
   two->triangles = {{0, 1, 2}, {1, 3, 2}, {0, 2, 3}};
   two->attributes = {1, 0, 1};
   CD3DMesh o;

@@ -19,9 +19,15 @@ using namespace rigview::engine;
 
 constexpr int kW = 200, kH = 150;
 
-int red(std::uint32_t c) { return (c >> 16) & 0xFF; }
-int green(std::uint32_t c) { return (c >> 8) & 0xFF; }
-int blue(std::uint32_t c) { return c & 0xFF; }
+int red(std::uint32_t c) {
+  return (c >> 16) & 0xFF;
+}
+int green(std::uint32_t c) {
+  return (c >> 8) & 0xFF;
+}
+int blue(std::uint32_t c) {
+  return c & 0xFF;
+}
 
 // A device with the default scene applied, cleared to black.
 struct Scene {
@@ -48,10 +54,13 @@ struct Scene {
 };
 
 // A square of side 2 facing the camera (normal towards -z), wound clockwise as seen from the camera.
-MeshPtr facing_square(const Material& m, float z, float half = 1, std::shared_ptr<Texture> texture = nullptr) {
+MeshPtr facing_square(const Material& m, float z, float half = 1,
+                      std::shared_ptr<Texture> texture = nullptr) {
   auto g = std::make_shared<MeshGeometry>();
   const Vec3 n{0, 0, -1};
-  g->vertices = {{{-half, half, z}, n, 0, 0}, {{half, half, z}, n, 1, 0}, {{half, -half, z}, n, 1, 1},
+  g->vertices = {{{-half, half, z}, n, 0, 0},
+                 {{half, half, z}, n, 1, 0},
+                 {{half, -half, z}, n, 1, 1},
                  {{-half, -half, z}, n, 0, 1}};
   g->triangles = {{0, 1, 2}, {0, 2, 3}};
   g->attributes = {0, 0};
@@ -106,7 +115,9 @@ TEST(SoftwareDevice, LitCubeShowsTheLightDirection) {
     const float d = std::max(0.0f, dot(n, normalize(Vec3{1, 1, 1})));
     return (0.5f * (16.0f / 255 + 0.1f) + 0.5f * d) * 255;
   };
-  auto sample = [&](Vec3 local_point) { return red(s.pixel_at(img, transform_coord(local_point, frame->GetMatrix()))); };
+  auto sample = [&](Vec3 local_point) {
+    return red(s.pixel_at(img, transform_coord(local_point, frame->GetMatrix())));
+  };
   EXPECT_NEAR(sample({0, 1, 0}), face_value({0, 1, 0}), 3);
   EXPECT_NEAR(sample({0, 0, -1}), face_value({0, 0, -1}), 3);
   EXPECT_GT(sample({0, 1, 0}), sample({0, 0, -1})) << "the top faces the light";
@@ -114,9 +125,9 @@ TEST(SoftwareDevice, LitCubeShowsTheLightDirection) {
 
 TEST(SoftwareDevice, TranslucentOverOpaqueAndDepthOrder) {
   Scene s;
-  s.root->AddMesh(facing_square(emissive(1, 0, 0), 2, 3));               // opaque red, behind
-  s.root->AddMesh(facing_square(emissive(0, 0, 1, 0.5f), -2, 1));        // translucent blue, in front
-  s.root->AddMesh(facing_square(emissive(0, 1, 0), 5, 6));               // opaque green, furthest
+  s.root->AddMesh(facing_square(emissive(1, 0, 0), 2, 3));         // opaque red, behind
+  s.root->AddMesh(facing_square(emissive(0, 0, 1, 0.5f), -2, 1));  // translucent blue, in front
+  s.root->AddMesh(facing_square(emissive(0, 1, 0), 5, 6));         // opaque green, furthest
   const Image& img = s.draw();
   const std::uint32_t c = img.at(kW / 2, kH / 2);
   EXPECT_NEAR(red(c), 128, 2);
@@ -154,7 +165,8 @@ TEST(SoftwareDevice, TexturesAreOrientedAndPerspectiveCorrect) {
   Scene f;
   auto g = std::make_shared<MeshGeometry>();
   const Vec3 up{0, 1, 0};
-  g->vertices = {{{-4, -3, 0}, up, 0, 0}, {{4, -3, 0}, up, 1, 0}, {{4, -3, 60}, up, 1, 1}, {{-4, -3, 60}, up, 0, 1}};
+  g->vertices = {
+      {{-4, -3, 0}, up, 0, 0}, {{4, -3, 0}, up, 1, 0}, {{4, -3, 60}, up, 1, 1}, {{-4, -3, 60}, up, 0, 1}};
   g->triangles = {{0, 2, 1}, {0, 3, 2}};
   g->attributes = {0, 0};
   auto floor = std::make_shared<CD3DMesh>();
@@ -243,7 +255,8 @@ TEST(TextureCache, ExactNamesAndFailedLoadsNotKept) {
   EXPECT_EQ(util.LoadTextureCached(dev, other_case), nullptr) << "no such file: names are exact";
   EXPECT_EQ(util.cached_textures(), 1u);
   EXPECT_EQ(util.LoadTextureCached(dev, ""), nullptr);
-  std::filesystem::copy_file(dir / "wood.png", dir / "WOOD.png", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(dir / "wood.png", dir / "WOOD.png",
+                             std::filesystem::copy_options::overwrite_existing);
   EXPECT_NE(util.LoadTextureCached(dev, other_case), nullptr) << "tried again: failures are not cached";
   EXPECT_EQ(util.cached_textures(), 2u);
   std::filesystem::remove_all(dir);
@@ -263,9 +276,49 @@ TEST(MediaDir, SearchOrderAndTrailingSlash) {
   EXPECT_EQ(LocateMediaFolder("vm1.x", false, {}), "/vbsamples/media/");
   EXPECT_EQ(LocateMediaFolder("vm1.x", true, {}), "/media/");
   std::ofstream(dir / "vm1.x") << "xof 0303txt 0032";
-  EXPECT_EQ(LocateMediaFolder("vm1.x", false, dir / "bin"), dir.string() + "/") << "the current directory first";
+  EXPECT_EQ(LocateMediaFolder("vm1.x", false, dir / "bin"), dir.string() + "/")
+      << "the current directory first";
   std::filesystem::current_path(saved);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rigview::test
+
+namespace rigview::test {
+namespace {
+
+// Triangles sharing edges leave no gap and draw no pixel twice: a 40 x 40 grid of translucent
+// triangles over black shows one even colour inside.
+TEST(SoftwareDevice, SharedEdgesHaveNoCracksOrOverlaps) {
+  Scene s;
+  auto g = std::make_shared<MeshGeometry>();
+  constexpr int kN = 40;
+  for (int y = 0; y <= kN; ++y)
+    for (int x = 0; x <= kN; ++x) {
+      // A little irregular, so the edges fall at odd sub-pixel places.
+      const float jx = (x % 3 == 1 && x < kN) ? 0.037f : 0, jy = (y % 4 == 2 && y < kN) ? 0.023f : 0;
+      const float fx = static_cast<float>(x) / kN, fy = static_cast<float>(y) / kN;
+      g->vertices.push_back({{-6 + 12.0f * fx + jx, 4 - 8.0f * fy + jy, 0}, {0, 0, -1}, 0, 0});
+    }
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x < kN; ++x) {
+      const auto a = static_cast<std::uint32_t>(y * (kN + 1) + x);
+      g->triangles.push_back({a, a + 1, a + kN + 2});
+      g->triangles.push_back({a, a + kN + 2, a + kN + 1});
+      g->attributes.push_back(0);
+      g->attributes.push_back(0);
+    }
+  auto mesh = std::make_shared<CD3DMesh>();
+  mesh->InitFromD3DXMesh(g);
+  mesh->SetMaterial(0, emissive(1, 1, 1, 0.5f));
+  mesh->bUseMaterials = true;
+  s.root->AddMesh(mesh);
+  const Image& img = s.draw();
+  int uneven = 0;
+  for (int y = kH / 2 - 30; y < kH / 2 + 30; ++y)
+    for (int x = kW / 2 - 40; x < kW / 2 + 40; ++x) uneven += red(img.at(x, y)) != 128;
+  EXPECT_EQ(uneven, 0);
 }
 
 }  // namespace

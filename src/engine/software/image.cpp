@@ -14,7 +14,8 @@ std::optional<Image> load_image(const std::filesystem::path& path) {
   Image image{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const unsigned char* p = data + i * 4;
-    image.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    image.pixels[i] =
+        (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
   stbi_image_free(data);
   return image;

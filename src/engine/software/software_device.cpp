@@ -11,9 +11,13 @@ namespace {
 constexpr std::uint32_t kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3;
 constexpr std::uint32_t kShadeFlat = 1;
 
-std::size_t index_of(TransformType t) { return static_cast<std::size_t>(t); }
+std::size_t index_of(TransformType t) {
+  return static_cast<std::size_t>(t);
+}
 
-float channel(std::uint32_t c, int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; }
+float channel(std::uint32_t c, int shift) {
+  return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
+}
 
 std::uint32_t pack(float r, float g, float b, float a) {
   auto q = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -44,8 +48,12 @@ void SoftwareDevice::resize(int width, int height) {
   viewport_ = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 1};
 }
 
-void SoftwareDevice::SetTransform(TransformType type, const Matrix& m) { transforms_[index_of(type)] = m; }
-Matrix SoftwareDevice::GetTransform(TransformType type) const { return transforms_[index_of(type)]; }
+void SoftwareDevice::SetTransform(TransformType type, const Matrix& m) {
+  transforms_[index_of(type)] = m;
+}
+Matrix SoftwareDevice::GetTransform(TransformType type) const {
+  return transforms_[index_of(type)];
+}
 
 void SoftwareDevice::SetLight(int index, const Light& light) {
   if (index >= 0 && index < kMaxLights) lights_[index] = light;
@@ -230,32 +238,41 @@ void SoftwareDevice::rasterize(const ScreenVertex& v0, const ScreenVertex& v1, c
   if ((cull == kCullCounterClockwise && area < 0) || (cull == kCullClockwise && area > 0)) return;
   (void)kCullNone;
 
-  const float min_x = std::max<float>(static_cast<float>(viewport_.x), std::floor(std::min({v0.x, v1.x, v2.x})));
+  const float min_x =
+      std::max<float>(static_cast<float>(viewport_.x), std::floor(std::min({v0.x, v1.x, v2.x})));
   const float max_x = std::min<float>(static_cast<float>(viewport_.x + viewport_.width) - 1,
                                       std::ceil(std::max({v0.x, v1.x, v2.x})));
-  const float min_y = std::max<float>(static_cast<float>(viewport_.y), std::floor(std::min({v0.y, v1.y, v2.y})));
+  const float min_y =
+      std::max<float>(static_cast<float>(viewport_.y), std::floor(std::min({v0.y, v1.y, v2.y})));
   const float max_y = std::min<float>(static_cast<float>(viewport_.y + viewport_.height) - 1,
                                       std::ceil(std::max({v0.y, v1.y, v2.y})));
   if (min_x > max_x || min_y > max_y) return;
   const int x0 = static_cast<int>(min_x), x1 = static_cast<int>(max_x);
   const int y0 = static_cast<int>(min_y), y1 = static_cast<int>(max_y);
 
-  // Edge functions, oriented so that inside is positive whichever way the triangle runs.
-  const float sign = area > 0 ? 1.0f : -1.0f;
+  // Edge functions in 24.8 fixed point: exact, so pixels on an edge shared by two triangles go to exactly
+  // one of them. Oriented so that inside is positive whichever way the triangle runs.
+  constexpr float kSubpixel = 256.0f;
+  auto snap = [](float v) { return static_cast<std::int64_t>(std::lround(v * kSubpixel)); };
+  const std::int64_t X0 = snap(v0.x), Y0 = snap(v0.y), X1 = snap(v1.x), Y1 = snap(v1.y), X2 = snap(v2.x),
+                     Y2 = snap(v2.y);
+  const std::int64_t fixed_area = (X1 - X0) * (Y2 - Y0) - (X2 - X0) * (Y1 - Y0);
+  if (fixed_area == 0) return;
+  const std::int64_t sign = fixed_area > 0 ? 1 : -1;
   struct Edge {
-    float a, b, c;  // value = a x + b y + c
-    bool top_left;
+    std::int64_t a, b, c;  // value = a X + b Y + c at fixed-point X, Y
+    std::int64_t bias;     // pixels exactly on an edge belong to it only if it is a top or left edge
   };
-  auto edge = [&](const ScreenVertex& p, const ScreenVertex& q) {
+  auto edge = [&](std::int64_t px, std::int64_t py, std::int64_t qx, std::int64_t qy) {
     Edge e;
-    e.a = (p.y - q.y) * sign;
-    e.b = (q.x - p.x) * sign;
-    e.c = (p.x * q.y - p.y * q.x) * sign;
-    // Top-left fill rule: pixels exactly on a top or left edge belong to this triangle.
-    e.top_left = e.a > 0 || (e.a == 0 && e.b > 0);
+    e.a = (py - qy) * sign;
+    e.b = (qx - px) * sign;
+    e.c = (px * qy - py * qx) * sign;
+    e.bias = (e.a > 0 || (e.a == 0 && e.b > 0)) ? 0 : -1;
     return e;
   };
-  const Edge e0 = edge(v1, v2), e1 = edge(v2, v0), e2 = edge(v0, v1);
+  const Edge e0 = edge(X1, Y1, X2, Y2), e1 = edge(X2, Y2, X0, Y0), e2 = edge(X0, Y0, X1, Y1);
+  const std::int64_t step = static_cast<std::int64_t>(kSubpixel);
 
   const bool depth_test = GetRenderState(RenderState::ZEnable) != 0;
   const bool depth_write = GetRenderState(RenderState::ZWriteEnable) != 0;
@@ -282,16 +299,17 @@ void SoftwareDevice::rasterize(const ScreenVertex& v0, const ScreenVertex& v1, c
 
   for (int y = y0; y <= y1; ++y) {
     const float fy = static_cast<float>(y);
-    float w0 = e0.a * static_cast<float>(x0) + e0.b * fy + e0.c;
-    float w1 = e1.a * static_cast<float>(x0) + e1.b * fy + e1.c;
-    float w2 = e2.a * static_cast<float>(x0) + e2.b * fy + e2.c;
+    const std::int64_t X = x0 * step, Y = y * step;
+    std::int64_t w0 = e0.a * X + e0.b * Y + e0.c + e0.bias;
+    std::int64_t w1 = e1.a * X + e1.b * Y + e1.c + e1.bias;
+    std::int64_t w2 = e2.a * X + e2.b * Y + e2.c + e2.bias;
+    const std::int64_t s0 = e0.a * step, s1 = e1.a * step, s2 = e2.a * step;
     const float dy = fy - v0.y;
     float dx = static_cast<float>(x0) - v0.x;
     std::uint32_t* row = color_.pixels.data() + static_cast<std::size_t>(y) * width;
     float* zrow = depth_.data() + static_cast<std::size_t>(y) * width;
-    for (int x = x0; x <= x1; ++x, w0 += e0.a, w1 += e1.a, w2 += e2.a, dx += 1) {
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      if ((w0 == 0 && !e0.top_left) || (w1 == 0 && !e1.top_left) || (w2 == 0 && !e2.top_left)) continue;
+    for (int x = x0; x <= x1; ++x, w0 += s0, w1 += s1, w2 += s2, dx += 1) {
+      if ((w0 | w1 | w2) < 0) continue;
       const float z = pz.at0 + dx * pz.ddx + dy * pz.ddy;
       if (depth_test && z > zrow[x]) continue;
       const float inv_w = pw.at0 + dx * pw.ddx + dy * pw.ddy;

@@ -62,8 +62,8 @@ class SoftwareDevice : public Device {
 
  private:
   struct ClipVertex {
-    float x, y, z, w;     // clip space
-    float r, g, b, a;     // lit colour
+    float x, y, z, w;  // clip space
+    float r, g, b, a;  // lit colour
     float u, v;
   };
   struct ScreenVertex {

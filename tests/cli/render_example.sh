@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# rigview-cli render end to end: a model file becomes a PNG of the asked size; bad arguments fail.
+set -euo pipefail
+cli="$1"
+data="$2"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+"$cli" render --out "$out/cube.png" --size 320x240 --background 0x336699 "$data/x/lit_cube.x"
+[ "$(head -c 8 "$out/cube.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]
+[ "$(od -An -tu1 -j16 -N8 "$out/cube.png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ]
+for bad in "--size 0x10" "--size big" "--background 0xGG" ""; do
+  # shellcheck disable=SC2086
+  if "$cli" render --out "$out/x.png" $bad "$data/x/lit_cube.x" 2>/dev/null && [ -n "$bad" ]; then
+    echo "accepted: $bad"; exit 1
+  fi
+done
+if "$cli" render --out "$out/x.png" "$data/x/no-such.x" 2>/dev/null; then echo "a missing model was accepted"; exit 1; fi
+if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accepted"; exit 1; fi
+echo "cli render: 4 passed, 0 failed"
