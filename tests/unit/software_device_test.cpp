@@ -323,3 +323,46 @@ TEST(SoftwareDevice, SharedEdgesHaveNoCracksOrOverlaps) {
 
 }  // namespace
 }  // namespace rigview::test
+
+#include <stb/stb_image_write.h>
+
+namespace rigview::test {
+namespace {
+
+// Textures come as BMP, PNG or JPEG; each decodes to the same picture.
+TEST(SoftwareDevice, DecodesBmpPngAndJpeg) {
+  const auto dir = std::filesystem::temp_directory_path() / "rigview-formats";
+  std::filesystem::create_directories(dir);
+  const unsigned char rgb[] = {255, 0, 0, 0, 0, 255, 0, 255, 0, 255, 255, 255};  // 2 x 2
+  ASSERT_TRUE(stbi_write_bmp((dir / "t.bmp").c_str(), 2, 2, 3, rgb));
+  ASSERT_TRUE(stbi_write_png((dir / "t.png").c_str(), 2, 2, 3, rgb, 6));
+  ASSERT_TRUE(stbi_write_jpg((dir / "t.jpg").c_str(), 2, 2, 3, rgb, 100));
+  SoftwareDevice dev(4, 4);
+  for (const char* name : {"t.bmp", "t.png", "t.jpg"}) {
+    auto tex = std::dynamic_pointer_cast<SoftwareTexture>(dev.CreateTextureFromFile(dir / name));
+    ASSERT_NE(tex, nullptr) << name;
+    EXPECT_EQ(tex->width(), 2);
+    const std::uint32_t top_left = tex->image().at(0, 0), top_right = tex->image().at(1, 0);
+    EXPECT_GT(red(top_left), 200) << name;
+    EXPECT_GT(blue(top_right), 150) << name;  // JPEG is lossy: colours are near, not exact
+  }
+  EXPECT_EQ(dev.CreateTextureFromFile(dir / "none.png"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SoftwareDevice, PresentHandsTheFrameToTheTargetAndResetKeepsTheSize) {
+  int presented = 0;
+  SoftwareDevice dev(8, 6, [&](const Image& frame) {
+    ++presented;
+    EXPECT_EQ(frame.at(3, 3), 0xFF102030u);
+  });
+  dev.Clear(0xFF102030, 1);
+  dev.Present();
+  EXPECT_EQ(presented, 1);
+  EXPECT_EQ(dev.TestCooperativeLevel(), CooperativeLevel::Ok);
+  EXPECT_TRUE(dev.Reset());
+  EXPECT_EQ(dev.GetViewport(), (Viewport{0, 0, 8, 6, 0, 1}));
+}
+
+}  // namespace
+}  // namespace rigview::test
