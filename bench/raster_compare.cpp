@@ -1,8 +1,8 @@
 // The same scene drawn by our reference rasterizer and by Mesa's software OpenGL (OSMesa, fixed-function
 // pipeline): frame times, their ratio, and how far the two images differ (PSNR).
 // Run through bench/raster_compare.sh, which runs it with Mesa on one thread and on its default threads.
-#include <GL/osmesa.h>
 #include <GL/gl.h>
+#include <GL/osmesa.h>
 
 #include <chrono>
 #include <cmath>
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i) {
     const Light& l = i == 0 ? util.first_light() : util.second_light();
     const GLfloat pos[] = {-l.direction.x, -l.direction.y, -l.direction.z, 0};  // towards the light
-    const GLfloat dif[] = {l.diffuse.r, l.diffuse.g, l.diffuse.b, 1}, amb[] = {l.ambient.r, l.ambient.g, l.ambient.b, 1};
+    const GLfloat dif[] = {l.diffuse.r, l.diffuse.g, l.diffuse.b, 1},
+                  amb[] = {l.ambient.r, l.ambient.g, l.ambient.b, 1};
     const GLfloat none[] = {0, 0, 0, 1};
     glLightfv(GL_LIGHT0 + i, GL_POSITION, pos);  // given in world space: the modelview is the view
     glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, dif);

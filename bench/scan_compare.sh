@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-20}"
-cli=build/release/src/cli/rigview-cli
+cli=build/release/bin/rigview-cli
 [ -x "$cli" ] || { echo "build first: scripts/build release" >&2; exit 2; }
 missing=()
 for p in lshw inxi bc; do command -v "$p" >/dev/null || missing+=("$p"); done

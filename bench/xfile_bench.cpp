@@ -74,6 +74,21 @@ void BM_AssimpImport(benchmark::State& state) {
 }
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 
+// All the virtual PC's model files, into one frame each, as the model assembly reads them.
+void BM_ModelFiles(benchmark::State& state) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(RIGVIEW_MEDIA_DIR))
+    if (e.path().extension() == ".x") files.push_back(e.path().string());
+  NullDevice dev;
+  for (auto _ : state)
+    for (const auto& f : files) {
+      auto root = NewChildFrame(nullptr);
+      benchmark::DoNotOptimize(root->InitFromFile(dev, f));
+    }
+  state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_ModelFiles)->Unit(benchmark::kMillisecond);
+
 // The console report, then Assimp's time over ours.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

@@ -12,8 +12,35 @@ namespace rigview::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB] FILE.x ...\n"
-    "Draws the model files in one scene with the default camera and lights and writes a PNG.\n";
+    "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
+    "                          [--view front|above|side|back|TURN_X,TURN_Y] FILE.x ...\n"
+    "Draws the model files in one scene with the default camera and lights and writes a PNG.\n"
+    "--view turns the scene before drawing: named views, or degrees about x (tilt) and y (turn).\n";
+
+struct ViewTurn {
+  const char* name;
+  float tilt, turn;  // degrees about x, then about y
+};
+// Negative tilt brings the top towards the viewer.
+constexpr ViewTurn kViews[] = {{"front", 0, 0}, {"above", -35, 0}, {"side", -25, -50}, {"back", -25, 180}};
+
+bool parse_view(const std::string& text, float& tilt, float& turn) {
+  for (const ViewTurn& v : kViews)
+    if (text == v.name) {
+      tilt = v.tilt;
+      turn = v.turn;
+      return true;
+    }
+  const auto comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const char* b = text.data();
+  const auto r1 = std::from_chars(b, b + comma, tilt);
+  const auto r2 = std::from_chars(b + comma + 1, b + text.size(), turn);
+  return r1.ec == std::errc() && r1.ptr == b + comma && r2.ec == std::errc() && r2.ptr == b + text.size();
+}
+
+// The ambient level the assembled virtual PC is shown with.
+constexpr std::uint32_t kModelAmbient = 0x90909090;
 
 bool parse_size(const std::string& text, int& w, int& h) {
   const auto x = text.find('x');
@@ -41,7 +68,8 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
   // Model files are the arguments that are not options.
   std::vector<std::string> options, files;
   for (std::size_t i = 0; i < argv.size(); ++i) {
-    const bool takes_value = argv[i] == "--out" || argv[i] == "--size" || argv[i] == "--background";
+    const bool takes_value =
+        argv[i] == "--out" || argv[i] == "--size" || argv[i] == "--background" || argv[i] == "--view";
     if (argv[i].rfind("--", 0) == 0) {
       options.push_back(argv[i]);
       if (takes_value && i + 1 < argv.size()) options.push_back(argv[++i]);
@@ -50,7 +78,7 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
     }
   }
   try {
-    const Args args(options, {{"--out", "--size", "--background"}, {"--help"}});
+    const Args args(options, {{"--out", "--size", "--background", "--view"}, {"--help"}});
     if (args.flag("--help")) {
       out << kUsage;
       return 0;
@@ -61,6 +89,9 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
     int width = 941, height = 642;
     if (auto size = args.value("--size"); size && !parse_size(*size, width, height))
       throw UsageError("--size wants WIDTHxHEIGHT, such as 941x642");
+    float tilt = 0, turn = 0;
+    if (auto view = args.value("--view"); view && !parse_view(*view, tilt, turn))
+      throw UsageError("--view wants front, above, side, back or TILT,TURN in degrees");
     std::uint32_t background = 0x000000;
     if (auto colour = args.value("--background"); colour && !parse_colour(*colour, background))
       throw UsageError("--background wants a colour such as 0x336699");
@@ -76,6 +107,7 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
     D3DUtil util(init);
     util.ApplyDefaultScene();
     Device& dev = *init.device();
+    dev.SetRenderState(RenderState::Ambient, kModelAmbient);
     auto scene = NewChildFrame(nullptr);
     int failed = 0;
     for (const std::string& f : files) {
@@ -86,6 +118,9 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
       }
     }
     if (failed == static_cast<int>(files.size())) return 1;
+    constexpr float kDegrees = 3.14159265f / 180;
+    scene->AddRotation(1, 0, 1, 0, turn * kDegrees);  // turn about the vertical first, then tilt
+    scene->AddRotation(1, 1, 0, 0, tilt * kDegrees);
     dev.BeginScene();
     util.ClearTarget(0xFF000000u | background);
     scene->Render(dev);
