@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/pick_command.h"
 #include "cli/render_command.h"
 #include "cli/scan_command.h"
 #include "cli/tree_command.h"
@@ -12,7 +13,8 @@ constexpr const char* kUsage =
     "usage: rigview-cli <command> [options]\n"
     "\n"
     "commands:\n"
-    "  render  draw model files into a PNG with the default scene\n"
+    "  render  draw the virtual PC (or model files) into a PNG\n"
+    "  pick    name the part of the virtual PC under a pixel\n"
     "  scan    scan this machine and write the report file\n"
     "  tree    print the hardware tree and lit model slots of a report file\n"
     "\n"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "pick") return rigview::cli::run_pick(args, std::cout, std::cerr);
   if (command == "render") return rigview::cli::run_render(args, std::cout, std::cerr);
   if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);
   if (command == "tree") return rigview::cli::run_tree(args, std::cout, std::cerr);

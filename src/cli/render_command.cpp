@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/args.h"
+#include "cli/pc_session.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
@@ -13,9 +14,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
-    "                          [--view front|above|side|back|TURN_X,TURN_Y] FILE.x ...\n"
-    "Draws the model files in one scene with the default camera and lights and writes a PNG.\n"
-    "--view turns the scene before drawing: named views, or degrees about x (tilt) and y (turn).\n";
+    "                          [--report FILE | --scan] [--do CMD]... [--drag X0,Y0,X1,Y1[,left|right]]...\n"
+    "       rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
+    "                          [--view front|above|side|back|TILT,TURN] FILE.x ...\n"
+    "Without model files: assembles the virtual PC, lights the parts a report (or a fresh scan) found,\n"
+    "runs the commands (in out up down left right reset viewall base axes lights) and drags, and draws it.\n"
+    "With model files: draws them in one scene with the default camera; --view turns the scene first.\n";
 
 struct ViewTurn {
   const char* name;
@@ -64,7 +68,15 @@ bool parse_colour(std::string text, std::uint32_t& rgb) {
 
 }  // namespace
 
-int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int run_render(const std::vector<std::string>& all_args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> argv = all_args;
+  PcOptions pc_options;
+  try {
+    pc_options = parse_pc_options(argv);
+  } catch (const UsageError& e) {
+    err << "rigview-cli render: " << e.what() << '\n' << kUsage;
+    return 2;
+  }
   // Model files are the arguments that are not options.
   std::vector<std::string> options, files;
   for (std::size_t i = 0; i < argv.size(); ++i) {
@@ -85,7 +97,6 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
     }
     const auto png = args.value("--out");
     if (!png) throw UsageError("--out FILE.png is required");
-    if (files.empty()) throw UsageError("name at least one model file");
     int width = 941, height = 642;
     if (auto size = args.value("--size"); size && !parse_size(*size, width, height))
       throw UsageError("--size wants WIDTHxHEIGHT, such as 941x642");
@@ -97,6 +108,26 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
       throw UsageError("--background wants a colour such as 0x336699");
 
     using namespace rigview::engine;
+    if (files.empty()) {
+      // No model files: the assembled virtual PC.
+      pc_options.width = width;
+      pc_options.height = height;
+      pc_options.background = background;
+      try {
+        PcSession session(pc_options);
+        session.pc().RenderScene();
+        if (!save_png(session.device().front_buffer(), *png)) {
+          err << "rigview-cli render: cannot write '" << *png << "'\n";
+          return 1;
+        }
+        return 0;
+      } catch (const std::runtime_error& e) {
+        err << "rigview-cli render: " << e.what() << '\n';
+        return 1;
+      }
+    }
+    if (!pc_options.commands.empty() || !pc_options.drags.empty() || pc_options.report || pc_options.scan)
+      throw UsageError("--do, --drag, --report and --scan work on the virtual PC, not on model files");
     D3DInit init([&](MessageKind, std::string_view text) { err << "rigview-cli render: " << text << '\n'; });
     RenderWindow window{width, height, nullptr};
     // The reference rasterizer directly: a headless render has no hardware device to try first.

@@ -1,0 +1,46 @@
+#pragma once
+// The virtual PC driven from the command line: assembled from the media folder, switched by a report,
+// then commands and mouse drags, as the desktop program would receive them.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/d3d_init.h"
+#include "engine/d3d_util.h"
+#include "model/virtual_pc.h"
+
+namespace rigview::cli {
+
+struct Drag {
+  float x0, y0, x1, y1;
+  int button = kLeftButton;
+};
+
+struct PcOptions {
+  int width = 941, height = 642;
+  std::optional<std::string> report;  // a report file to build from
+  bool scan = false;                  // or a fresh scan of this machine
+  std::vector<std::string> commands;  // in out up down left right reset viewall base axes lights
+  std::vector<Drag> drags;
+  std::uint32_t background = 0;
+};
+
+class PcSession {
+ public:
+  // Throws std::runtime_error with a message for the user when something cannot be done.
+  explicit PcSession(const PcOptions& options);
+  engine::SoftwareDevice& device();
+  VirtualPc& pc() { return *pc_; }
+
+ private:
+  engine::D3DInit init_;
+  std::unique_ptr<engine::D3DUtil> util_;
+  std::unique_ptr<VirtualPc> pc_;
+};
+
+// Parses the shared options out of argv; the rest is left in `rest`. Throws UsageError.
+PcOptions parse_pc_options(std::vector<std::string>& argv);
+
+}  // namespace rigview::cli

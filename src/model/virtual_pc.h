@@ -1,0 +1,92 @@
+#pragma once
+// The live virtual PC: the slots assembled into one frame tree, the view presets and toggles, the
+// camera and trackball, and the naming of a clicked part. The slot switches are the frames' Enabled.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/d3d_init.h"
+#include "engine/d3d_util.h"
+#include "engine/frame.h"
+#include "model/slot_switches.h"
+
+namespace rigview {
+
+// What the model tells the window around it.
+struct ModelEvents {
+  std::function<void()> yield;                               // process pending window events
+  std::function<void(int dot)> splash_dot;                   // start-up progress dots 1 to 4
+  std::function<void(int indicator, bool shown)> indicator;  // imgbot(0) axis marker, (1) base plate
+  std::function<void(bool busy)> busy_pointer;
+};
+
+enum class CameraCommand { In, Out, Left, Right, Up, Down };
+enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+
+class VirtualPc : public SlotSwitchboard {
+ public:
+  VirtualPc(engine::D3DInit& init, engine::D3DUtil& util, std::string media_folder, ModelEvents events = {});
+
+  void load_start();
+  void ViewAllParts();
+  void ResetVirtualView();
+  void ToggleBasePlate();
+  void ToggleAxisMarker();
+  void restoreobject(const std::string& name);
+
+  void RenderScene();
+  void zoom_in();
+  void camera_command(CameraCommand command);  // the zoom and move commands: change, zoom_in, RenderScene
+  void RotateTrackBall(std::int16_t x, std::int16_t y);
+
+  // The 3D view's mouse and paint handlers, in pixels.
+  void view_press(int buttons, float x, float y);
+  void view_move(int buttons, float x, float y);
+  void view_release() { dragging_ = false; }
+  void view_paint();
+  void find_part();
+
+  // SlotSwitchboard: a slot's switch is its frame's Enabled.
+  void set_slot(std::string_view name, bool on) override;
+  bool is_slot_on(std::string_view name) const override;
+
+  bool model_ready() const { return model_ready_; }
+  const std::string& label1() const { return label1_; }
+  const std::string& picked_part_name() const { return picked_part_name_; }
+  bool base_plate_shown() const { return base_plate_shown_; }
+  bool axis_marker_shown() const { return axis_marker_shown_; }
+  engine::CD3DFrame* model_root() const { return model_root_.get(); }
+  engine::CD3DFrame* scene_root() const { return scene_root_.get(); }
+  engine::CD3DFrame* slot_frame(std::string_view name) const;
+
+  float camera_zoom = -10, camera_pan_x = 0, camera_pan_y = 0;
+  std::uint32_t background_colour = 0;  // 0x00RRGGBB
+
+  static constexpr std::uint32_t kModelAmbient = 0x90909090;
+
+ private:
+  void yield() {
+    if (events_.yield) events_.yield();
+  }
+  void pick_on_press(float x, float y);
+
+  engine::D3DInit& init_;
+  engine::D3DUtil& util_;
+  std::string media_;
+  ModelEvents events_;
+  std::vector<engine::FramePtr> slots_;  // table order
+  engine::FramePtr model_root_, scene_root_;
+  engine::CD3DFrame* rotation_target_ = nullptr;
+  engine::CD3DFrame* found_frame_ = nullptr;
+  bool model_loading_ = false, model_ready_ = false;
+  bool base_plate_shown_ = true, axis_marker_shown_ = true;
+  bool dragging_ = false;
+  std::int16_t last_mouse_x_ = 0, last_mouse_y_ = 0;
+  std::string picked_part_name_, label1_;
+};
+
+// Rounds a mouse position to a 16-bit integer, halves to the even neighbour.
+std::int16_t round_pixel(float v);
+
+}  // namespace rigview

@@ -1,0 +1,164 @@
+// The assembled virtual PC: presets and toggles, the card chain, camera, trackball and identification,
+// on the generated model files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/d3d_init.h"
+#include "engine/d3d_util.h"
+#include "model/slot_table.h"
+#include "model/virtual_pc.h"
+#include "recording_device.h"
+
+namespace rigview::test {
+namespace {
+
+using namespace rigview::engine;
+
+const std::string kMedia = std::string(RIGVIEW_MEDIA_DIR) + "/";
+constexpr int kW = 941, kH = 642;
+
+struct Pc {
+  std::vector<std::pair<int, bool>> indicators;
+  std::vector<int> dots;
+  D3DInit init;
+  D3DUtil util{init};
+  std::unique_ptr<VirtualPc> pc;
+  explicit Pc(bool recording = false)
+      : init(nullptr, [recording](DeviceType, const RenderWindow& w) -> std::unique_ptr<Device> {
+          if (recording) return std::make_unique<RecordingDevice>();
+          return std::make_unique<SoftwareDevice>(w.client_width, w.client_height);
+        }) {
+    init.CreateWindowedDevice({kW, kH, nullptr}, 0, DeviceType::Reference, false);
+    util.ApplyDefaultScene();
+    ModelEvents events;
+    events.indicator = [this](int i, bool shown) { indicators.emplace_back(i, shown); };
+    events.splash_dot = [this](int d) { dots.push_back(d); };
+    pc = std::make_unique<VirtualPc>(init, util, kMedia, events);
+    pc->load_start();
+  }
+  std::vector<std::string> on() const {
+    std::vector<std::string> names;
+    for (const SlotRow& row : kSlotTable)
+      if (pc->is_slot_on(row.name)) names.emplace_back(row.name);
+    return names;
+  }
+  // Where a point of the model's own space appears on the screen now.
+  std::pair<float, float> screen(Vec3 p) {
+    pc->scene_root()->UpdateFrames();
+    const Vec3 world = pc->model_root()->TransformCoord(p);
+    Device& d = *init.device();
+    const Vec3 ndc = transform_coord(
+        world, d.GetTransform(TransformType::View) * d.GetTransform(TransformType::Projection));
+    return {(ndc.x + 1) * 0.5f * kW, (1 - ndc.y) * 0.5f * kH};
+  }
+  std::string click(Vec3 p) {
+    const auto [x, y] = screen(p);
+    pc->view_press(kLeftButton, x, y);
+    pc->view_release();
+    return pc->label1();
+  }
+};
+
+const std::vector<std::string> kAlwaysOn = {"slot_vm1",  "slot_vm_ps2",  "slot_vm_nbc1", "slot_vm121",
+                                            "psu_frame", "slot_cad_xyz", "slot_base1"};
+
+TEST(VirtualPc, AssemblyPresetsAndToggles) {
+  Pc p;
+  EXPECT_TRUE(p.pc->model_ready());
+  EXPECT_EQ(p.on(), kAlwaysOn);
+  EXPECT_EQ(p.dots, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(p.pc->slot_frame("psu_frame")->GetPosition(), (Vec3{0, -1, 0}));
+  p.pc->ViewAllParts();
+  EXPECT_GT(p.on().size(), 100u);
+  p.pc->set_slot("slot_vm_ps2", false);  // a laptop's enclosure hid the PS/2 block
+  p.pc->ResetVirtualView();
+  std::vector<std::string> expected = kAlwaysOn;
+  expected.erase(expected.begin() + 1);
+  EXPECT_EQ(p.on(), expected) << "reset never switches anything on";
+
+  p.pc->ToggleBasePlate();
+  EXPECT_FALSE(p.pc->is_slot_on("slot_base1"));
+  p.pc->ToggleBasePlate();
+  p.pc->ToggleAxisMarker();
+  p.pc->ToggleAxisMarker();
+  EXPECT_TRUE(p.pc->is_slot_on("slot_base1"));
+  EXPECT_TRUE(p.pc->is_slot_on("slot_cad_xyz"));
+  EXPECT_EQ(p.indicators, (std::vector<std::pair<int, bool>>{{1, false}, {1, true}, {0, false}, {0, true}}));
+}
+
+TEST(VirtualPc, CardChainDrawsTheCardOncePerSwitchedOnMember) {
+  Pc p(true);
+  auto& dev = *static_cast<RecordingDevice*>(p.init.device());
+  for (const SlotRow& row : kSlotTable) p.pc->set_slot(row.name, false);
+  auto card_positions = [&] {
+    dev.draws.clear();
+    p.pc->RenderScene();
+    std::set<long> xs;
+    for (const auto& d : dev.draws) xs.insert(std::lround(d.world_x * 10));
+    return xs;
+  };
+  p.pc->set_slot("slot_91", true);
+  EXPECT_TRUE(card_positions().empty()) << "slot_91 alone draws nothing";
+  for (const char* s : {"slot_vm280", "slot_89", "slot_90"}) p.pc->set_slot(s, true);
+  EXPECT_EQ(card_positions(), (std::set<long>{0, -3, -6, -9}));
+}
+
+TEST(VirtualPc, CameraCommandsAndTrackball) {
+  Pc p;
+  Device& dev = *p.init.device();
+  p.pc->camera_zoom = -10;
+  p.pc->camera_pan_x = 2;
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -20}, {0, 0, 0}, {0, 1, 0}))
+      << "the first picture ignores the stored camera";
+  p.pc->camera_command(CameraCommand::In);
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({2, 0, -9}, {0, 0, 0}, {0, 1, 0}));
+  p.pc->camera_pan_x = 0;
+  for (int i = 0; i < 9; ++i) p.pc->camera_command(CameraCommand::In);
+  EXPECT_EQ(p.pc->camera_zoom, 0) << "ten presses from -10; the eye at the origin draws without failing";
+  p.pc->camera_zoom = -10;
+  p.pc->camera_command(CameraCommand::Out);
+
+  // A 50-pixel horizontal drag turns the model by 0.7071 rad about the vertical.
+  const Matrix before = p.pc->model_root()->GetMatrix();
+  p.pc->view_press(kRightButton, 400, 300);
+  p.pc->view_move(kRightButton, 450, 300);
+  p.pc->view_release();
+  EXPECT_EQ(p.pc->model_root()->GetMatrix(), before) << "a right-button drag does not turn";
+  p.pc->view_press(kLeftButton, 400, 300);
+  p.pc->view_move(kLeftButton, 400, 300);
+  EXPECT_EQ(p.pc->model_root()->GetMatrix(), before) << "no movement, no turn";
+  p.pc->view_move(kLeftButton, 450, 300);
+  p.pc->view_release();
+  const Matrix m = p.pc->model_root()->GetMatrix();
+  const float angle = std::acos((m.m[0][0] + m.m[1][1] + m.m[2][2] - 1) / 2);
+  EXPECT_NEAR(angle, 50 / std::sqrt(2500.0f + 2500.0f), 1e-4f);
+  EXPECT_NEAR(m.m[1][1], 1, 1e-5f) << "about the vertical axis";
+  EXPECT_EQ(round_pixel(2.5f), 2);
+  EXPECT_EQ(round_pixel(3.5f), 4);
+}
+
+TEST(VirtualPc, ClicksNameTheParts) {
+  Pc p;
+  p.pc->ViewAllParts();
+  for (const char* s : {"slot_172", "slot_vm_usb1"}) p.pc->set_slot(s, true);
+  // Looking straight down on the board.
+  p.pc->model_root()->AddRotation(1, 1, 0, 0, -3.14159265f / 2);
+  EXPECT_EQ(p.click({-4.6f, -1.71f, 0.0f}), "BIOS");
+  EXPECT_EQ(p.click({1.1f, -0.19f, -1.4f}), "Hard Disk 2");
+  p.pc->view_press(kLeftButton, 3, 3);  // beside the model: the caption stays
+  p.pc->view_release();
+  EXPECT_EQ(p.pc->label1(), "Hard Disk 2");
+  p.pc->set_slot("slot_172", false);  // switched off: clicked through to what lies below
+  p.click({1.1f, -0.19f, -1.4f});
+  EXPECT_NE(p.pc->picked_part_name(), "Frame0Cube_13a1");
+  // From behind: the back panel's sockets (the view-all set plugs a stick into socket 1).
+  p.pc->set_slot("slot_vm760", false);
+  p.pc->set_slot("slot_vm750", false);  // and so does the USB plug of device position 1
+  p.pc->model_root()->SetMatrix(rotation_axis({0, 1, 0}, 3.14159265f));
+  EXPECT_EQ(p.click({3.0f, -0.2f, 4.55f}), "USB 1 (Back)");
+}
+
+}  // namespace
+}  // namespace rigview::test
