@@ -16,4 +16,13 @@ for bad in "--size 0x10" "--size big" "--background 0xGG" ""; do
 done
 if "$cli" render --out "$out/x.png" "$data/x/no-such.x" 2>/dev/null; then echo "a missing model was accepted"; exit 1; fi
 if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accepted"; exit 1; fi
-echo "cli render: 4 passed, 0 failed"
+# The virtual PC: assembled from the generated model files, lit by a report, turned, drawn.
+"$cli" render --out "$out/pc.png" --size 320x240 --report "$data/desktop.report" --do viewall --do in \
+  --drag 160,100,150,140
+[ "$(od -An -tu1 -j16 -N8 "$out/pc.png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ]
+# A front USB socket under the pointer once every part is shown; nothing named there before.
+[ "$("$cli" pick 441 389 --do viewall)" = "$(printf 'Frame5Cube_1211\nUSB 9 (Front)')" ]
+[ "$("$cli" pick 441 389 | tr -d '\n')" = "" ]
+if "$cli" render --out "$out/x.png" --do fly 2>/dev/null; then echo "an unknown command was accepted"; exit 1; fi
+if "$cli" pick 1 2>/dev/null; then echo "a pick without Y was accepted"; exit 1; fi
+echo "cli render: 7 passed, 0 failed"
