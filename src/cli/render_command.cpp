@@ -1,6 +1,7 @@
 #include "cli/render_command.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "cli/args.h"
 #include "cli/pc_session.h"
@@ -139,6 +140,7 @@ int run_render(const std::vector<std::string>& all_args, std::ostream& out, std:
     util.ApplyDefaultScene();
     Device& dev = *init.device();
     dev.SetRenderState(RenderState::Ambient, kModelAmbient);
+    util.set_texture_folder(std::filesystem::path(files.front()).parent_path().string());
     auto scene = NewChildFrame(nullptr);
     int failed = 0;
     for (const std::string& f : files) {

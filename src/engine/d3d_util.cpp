@@ -1,5 +1,7 @@
 #include "engine/d3d_util.h"
 
+#include <filesystem>
+
 namespace rigview::engine {
 namespace {
 
@@ -102,6 +104,8 @@ std::shared_ptr<Texture> D3DUtil::LoadTextureCached(Device& device, const std::s
   for (char& c : path)
     if (c == '\\') c = '/';
   auto texture = device.CreateTextureFromFile(path);
+  if (!texture && !texture_folder_.empty())
+    texture = device.CreateTextureFromFile(std::filesystem::path(texture_folder_) / std::filesystem::path(path).filename());
   if (!texture) return nullptr;
   AddCachedTexture(texture, name);
   return texture;

@@ -29,6 +29,9 @@ class D3DUtil : public TextureCache {
   static ColorValue MakeColorValue(float a, float r, float g, float b) { return {r, g, b, a}; }
   static Vec3 MakeVector(float x, float y, float z) { return {x, y, z}; }
 
+  // Where texture names that do not resolve from the current directory are looked up: model files
+  // name their textures by bare file names that lie beside them.
+  void set_texture_folder(std::string folder) { texture_folder_ = std::move(folder); }
   // Textures by exact, case-sensitive name; a failed load is not cached.
   std::shared_ptr<Texture> LoadTextureCached(Device& device, const std::string& name) override;
   std::shared_ptr<Texture> FindCachedTexture(const std::string& name) const;
@@ -55,6 +58,7 @@ class D3DUtil : public TextureCache {
   Light light0_, light1_;
   bool second_light_on_ = false;
   std::vector<std::pair<std::string, std::shared_ptr<Texture>>> cache_;
+  std::string texture_folder_;
 };
 
 }  // namespace rigview::engine

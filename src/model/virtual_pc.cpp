@@ -44,7 +44,9 @@ std::int16_t round_pixel(float v) {
 }
 
 VirtualPc::VirtualPc(D3DInit& init, D3DUtil& util, std::string media_folder, ModelEvents events)
-    : init_(init), util_(util), media_(std::move(media_folder)), events_(std::move(events)) {}
+    : init_(init), util_(util), media_(std::move(media_folder)), events_(std::move(events)) {
+  util_.set_texture_folder(media_);  // the model files name their textures by bare file names
+}
 
 CD3DFrame* VirtualPc::slot_frame(std::string_view name) const {
   const auto index = slot_index(name);

@@ -65,8 +65,14 @@ class RecordingDevice : public Device {
   void BeginScene() override { calls.push_back("begin"); }
   void EndScene() override { calls.push_back("end"); }
   void Present() override { calls.push_back("present"); }
-  CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
-  bool Reset() override { return true; }
+  CooperativeLevel level = CooperativeLevel::Ok;  // what the next cooperative-level test answers
+  int resets = 0;
+  CooperativeLevel TestCooperativeLevel() override { return level; }
+  bool Reset() override {
+    ++resets;
+    level = CooperativeLevel::Ok;
+    return true;
+  }
   void DrawSubset(const MeshGeometry&, std::uint32_t subset) override {
     const auto* t = dynamic_cast<const FakeTexture*>(texture.get());
     draws.push_back({subset, transforms[TransformType::World].m[3][0], material.diffuse.r, t ? t->name : "",

@@ -139,6 +139,23 @@ TEST(VirtualPc, CameraCommandsAndTrackball) {
   EXPECT_EQ(round_pixel(3.5f), 4);
 }
 
+// A lost device draws nothing; once it can be reset, the next redraw resets it and returns to the
+// default camera until the next zoom or move command.
+TEST(VirtualPc, RedrawAfterALostDevice) {
+  Pc p(true);
+  auto& dev = *static_cast<RecordingDevice*>(p.init.device());
+  p.pc->camera_command(CameraCommand::In);
+  dev.draws.clear();
+  dev.level = CooperativeLevel::DeviceLost;
+  p.pc->RenderScene();
+  EXPECT_TRUE(dev.draws.empty());
+  dev.level = CooperativeLevel::DeviceNotReset;
+  p.pc->RenderScene();
+  EXPECT_EQ(dev.resets, 1);
+  EXPECT_FALSE(dev.draws.empty());
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -20}, {0, 0, 0}, {0, 1, 0}));
+}
+
 TEST(VirtualPc, ClicksNameTheParts) {
   Pc p;
   p.pc->ViewAllParts();
