@@ -14,32 +14,12 @@
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
 #include "engine/software/image.h"
+#include "scenes.h"
 
 namespace {
 
 using namespace rigview::engine;
 constexpr int kW = 941, kH = 642;
-
-std::shared_ptr<MeshGeometry> sphere(int rings, int segments, float radius) {
-  auto g = std::make_shared<MeshGeometry>();
-  for (int r = 0; r <= rings; ++r)
-    for (int s = 0; s <= segments; ++s) {
-      const float theta = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
-      const float phi = 2 * 3.14159265f * static_cast<float>(s) / static_cast<float>(segments);
-      const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-      g->vertices.push_back({n * radius, n, 0, 0});
-    }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const auto a = static_cast<std::uint32_t>(r * (segments + 1) + s), b = a + 1;
-      const auto c = a + static_cast<std::uint32_t>(segments + 1), d = c + 1;
-      g->triangles.push_back({a, c, b});
-      g->triangles.push_back({b, c, d});
-      g->attributes.push_back(0);
-      g->attributes.push_back(0);
-    }
-  return g;
-}
 
 template <typename F>
 double best_ms(F frame, int runs) {
@@ -63,7 +43,7 @@ void load_matrix(GLenum mode, const Matrix& m) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-  const auto geometry = sphere(160, 160, 7);
+  const auto geometry = rigview::bench::sphere(160, 160, 7);
   const Material material = D3DUtil::default_material();
 
   // Ours: the default scene with the second light on.

@@ -41,7 +41,8 @@ void BM_RenderViewAll(benchmark::State& state) {
   pc.view_move(kLeftButton, 440, 330);  // turned, so the inside shows
   pc.view_release();
   for (auto _ : state) pc.RenderScene();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderViewAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
