@@ -1,0 +1,20 @@
+#pragma once
+// FrmStart: the splash window, with its five progress dots and status line.
+#include <QWidget>
+
+class QLabel;
+
+namespace rigview::app {
+
+class FrmStart : public QWidget {
+ public:
+  explicit FrmStart(double dpi);
+  void show_dot(int index);  // 0 to 4
+  void set_status(const QString& text);
+
+ private:
+  QWidget* Shape1_[5];
+  QLabel* Label1_;
+};
+
+}  // namespace rigview::app

@@ -1,0 +1,67 @@
+#pragma once
+// Frmmain: the main window. The hardware tree, the 3D view, the toolbar, the status bar, and the build
+// cycle that scans the machine and fills the tree and the model.
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "engine/d3d_init.h"
+#include "engine/d3d_util.h"
+#include "model/virtual_pc.h"
+#include "scan/wmi/provider.h"
+#include "tree/tree_build.h"
+
+class QLabel;
+class QTreeWidget;
+
+namespace rigview::app {
+
+class FrmCon;
+class PicGR;
+
+class Frmmain : public QMainWindow {
+ public:
+  using ProviderFactory = std::function<std::unique_ptr<wmi::Provider>()>;
+  using SplashProgress = std::function<void(int dot)>;
+
+  explicit Frmmain(ProviderFactory providers = nullptr);
+  ~Frmmain() override;
+
+  // Start-up: device, scene, media folder and model; the auto-build timer armed at the end.
+  bool load(const SplashProgress& splash = nullptr);
+  // The build cycle: scan, reset the model, categories, read the report with every builder, draw.
+  void mnuslpc_Click();
+
+  QTreeWidget* tree() const { return TrView1_; }
+  FrmCon* progress() const { return FrmCon_; }
+  VirtualPc* model() const { return pc_.get(); }
+  QString label1() const;
+  QTimer& auto_build_timer() { return Timer1_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void build_toolbar();
+  void show_tree();
+  void set_indicator(int index, bool shown);
+  void update_caption();
+
+  ProviderFactory providers_;
+  engine::D3DInit init_;
+  std::unique_ptr<engine::D3DUtil> util_;
+  std::unique_ptr<VirtualPc> pc_;
+  InventoryState inventory_;
+  QTreeWidget* TrView1_;
+  PicGR* PicGR_;
+  QLabel* Label1_;
+  QLabel *Label2_, *Label3_;
+  QLabel* imgbot_[3];
+  FrmCon* FrmCon_;
+  QTimer Timer1_;
+  bool building_ = false;
+  double dpi_ = 96;
+};
+
+}  // namespace rigview::app
