@@ -66,7 +66,8 @@ QPixmap indicator_pixmap(QColor colour, const QString& mark) {
 
 }  // namespace
 
-Frmmain::Frmmain(ProviderFactory providers) : providers_(std::move(providers)) {
+Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
+    : providers_(std::move(providers)), messages_(std::move(messages)) {
   if (!providers_) providers_ = [] { return std::make_unique<LinuxProvider>(); };
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
   setWindowTitle("Toval Rigview");
@@ -183,6 +184,7 @@ bool Frmmain::load(const SplashProgress& splash) {
                                                .copy());
                       }};
   init_ = D3DInit([this](MessageKind kind, std::string_view text) {
+    if (messages_) return messages_(kind, text);
     const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
     if (kind == MessageKind::Information)
       QMessageBox::information(this, windowTitle(), t);

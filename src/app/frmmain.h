@@ -25,7 +25,10 @@ class Frmmain : public QMainWindow {
   using ProviderFactory = std::function<std::unique_ptr<wmi::Provider>()>;
   using SplashProgress = std::function<void(int dot)>;
 
-  explicit Frmmain(ProviderFactory providers = nullptr);
+  // Shows a message of the device set-up; message boxes unless replaced (tests record them instead).
+  using MessageSink = engine::D3DInit::MessageSink;
+
+  explicit Frmmain(ProviderFactory providers = nullptr, MessageSink messages = nullptr);
   ~Frmmain() override;
 
   // Start-up: device, scene, media folder and model; the auto-build timer armed at the end.
@@ -49,6 +52,7 @@ class Frmmain : public QMainWindow {
   void update_caption();
 
   ProviderFactory providers_;
+  MessageSink messages_;
   engine::D3DInit init_;
   std::unique_ptr<engine::D3DUtil> util_;
   std::unique_ptr<VirtualPc> pc_;

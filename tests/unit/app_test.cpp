@@ -1,0 +1,74 @@
+// The desktop program on Qt's offscreen platform: start-up, the build cycle from a fixture, commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include "app/frm_con.h"
+#include "app/frmmain.h"
+#include "app/settings_file.h"
+#include "scan/wmi/fixture_provider.h"
+
+namespace rigview::app {
+namespace {
+
+TEST(DesktopProgram, StartUpAndBuildCycle) {
+  std::vector<std::string> messages;
+  Frmmain window(
+      [] {
+        return std::make_unique<wmi::FixtureProvider>(
+            wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
+      },
+      [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); });
+  ASSERT_TRUE(window.load());
+  EXPECT_EQ(messages, std::vector<std::string>{"No hardware support found. Switching to reference rasterizer."});
+  EXPECT_TRUE(window.model()->model_ready());
+  EXPECT_TRUE(window.auto_build_timer().isActive());
+  EXPECT_EQ(window.auto_build_timer().interval(), 5000);
+
+  window.mnuslpc_Click();
+  ASSERT_EQ(window.tree()->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = window.tree()->topLevelItem(0);
+  EXPECT_EQ(root->childCount(), 32);
+  EXPECT_EQ(root->child(0)->text(0), "OS");
+  EXPECT_EQ(root->child(0)->child(0)->text(0), "Debian GNU/Linux 12 (bookworm)");
+  EXPECT_FALSE(root->child(0)->icon(0).isNull());
+  EXPECT_TRUE(window.model()->is_slot_on("slot_vm30")) << "the desktop's first disk is lit";
+  EXPECT_FALSE(window.progress()->isVisible());
+  EXPECT_EQ(window.progress()->status(), "System built ");
+
+  // A second build gives the same tree.
+  window.mnuslpc_Click();
+  EXPECT_EQ(window.tree()->topLevelItem(0)->childCount(), 32);
+}
+
+TEST(SettingsFile, RoundTripAndDefaults) {
+  const auto path = std::filesystem::temp_directory_path() / "rigview-tvrsc.ini";
+  std::filesystem::remove(path);
+  EXPECT_EQ(read_settings(path).camera_zoom, -10) << "a missing file gives the defaults";
+  Settings s;
+  s.camera_zoom = -7;
+  s.camera_pan_y = 0;
+  s.camera_pan_x = 2;
+  s.background_colour = 4210752;
+  s.wmi_namespace = "root\\other";
+  ASSERT_TRUE(write_settings(path, s));
+  const Settings r = read_settings(path);
+  EXPECT_EQ(r.camera_zoom, -7);
+  EXPECT_EQ(r.camera_pan_x, 2);
+  EXPECT_EQ(r.background_colour, 4210752u);
+  EXPECT_EQ(r.label_mode, "NAME");
+  EXPECT_EQ(r.wmi_namespace, "root\\other");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace rigview::app
+
+// The application object lives in main, so it is gone before the program's statics are.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
