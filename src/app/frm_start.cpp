@@ -1,35 +1,39 @@
 #include "app/frm_start.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "app/twips.h"
 
 namespace rigview::app {
 
 FrmStart::FrmStart(double dpi) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
-  setFixedSize(twips(8010, dpi), twips(8430, dpi) / 2);
+  setFixedSize(twips(8010, dpi), twips(8430, dpi));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())  // centred on the screen
+    move(screen->availableGeometry().center() - rect().center());
   setAutoFillBackground(true);
   setStyleSheet("FrmStart { background: rgb(11, 52, 72); }");
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(11, 52, 72));
   setPalette(p);
   auto* title = new QLabel("Toval Rigview", this);
-  title->setGeometry(twips_rect(600, 900, 7000, 900, dpi));
+  title->setGeometry(twips_rect(600, 1800, 7000, 900, dpi));
   title->setStyleSheet("color: white; font-size: 26pt; font-weight: bold;");
   auto* subtitle = new QLabel("Your PC's hardware, as a tree and in 3D", this);
-  subtitle->setGeometry(twips_rect(600, 1800, 7000, 500, dpi));
+  subtitle->setGeometry(twips_rect(600, 2700, 7000, 500, dpi));
   subtitle->setStyleSheet("color: rgb(170, 200, 230); font-size: 11pt;");
   auto* version = new QLabel("Version 2.00", this);
-  version->setGeometry(twips_rect(600, 2400, 3000, 400, dpi));
+  version->setGeometry(twips_rect(600, 3300, 3000, 400, dpi));
   version->setStyleSheet("color: rgb(170, 200, 230);");
   for (int i = 0; i < 5; ++i) {
     Shape1_[i] = new QWidget(this);
-    Shape1_[i]->setGeometry(twips_rect(600 + i * 360, 3300, 255, 255, dpi));
+    Shape1_[i]->setGeometry(twips_rect(600 + i * 360, 6600, 255, 255, dpi));
     Shape1_[i]->setStyleSheet("background: rgb(128, 128, 255);");
     Shape1_[i]->setVisible(i == 0);
   }
   Label1_ = new QLabel(this);
-  Label1_->setGeometry(twips_rect(600, 3700, 7000, 400, dpi));
+  Label1_->setGeometry(twips_rect(600, 7000, 7000, 400, dpi));
   Label1_->setStyleSheet("color: white;");
 }
 
