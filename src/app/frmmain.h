@@ -37,6 +37,7 @@ class Frmmain : public QMainWindow {
   void mnuslpc_Click();
 
   QTreeWidget* tree() const { return TrView1_; }
+  PicGR* view() const { return PicGR_; }
   FrmCon* progress() const { return FrmCon_; }
   VirtualPc* model() const { return pc_.get(); }
   QString label1() const;
