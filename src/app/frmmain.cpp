@@ -66,12 +66,22 @@ QPixmap indicator_pixmap(QColor colour, const QString& mark) {
 
 }  // namespace
 
+// Large fonts (more than 105 dots per inch) take the compact layout, and so does a screen on which the
+// designed window does not fit (a 1366 x 768 laptop screen at 96 dots per inch).
+bool use_compact_layout(double dpi, QSize available) {
+  if (dpi > 105) return true;
+  if (available.isEmpty()) return false;
+  return twips(19200, dpi) > available.width() || twips(12135, dpi) > available.height();
+}
+
 Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
     : providers_(std::move(providers)), messages_(std::move(messages)) {
   if (!providers_) providers_ = [] { return std::make_unique<LinuxProvider>(); };
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
   setWindowTitle("Toval Rigview");
-  setFixedSize(twips(19200, dpi_), twips(12135, dpi_) - 40);
+  const bool compact = use_compact_layout(dpi_, screen() ? screen()->availableGeometry().size() : QSize());
+  setFixedSize(compact ? QSize(twips(12288, dpi_), twips(9200, dpi_))
+                       : QSize(twips(19200, dpi_), twips(12135, dpi_) - 40));
 
   auto* central = new QWidget(this);
   central->setStyleSheet("background: rgb(36, 40, 48);");
@@ -90,7 +100,7 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
   TrView1_->setHeaderHidden(true);
   TrView1_->setIconSize(QSize(20, 20));
   TrView1_->setStyleSheet("QTreeWidget { background: white; color: black; }");
-  TrView1_->setFixedWidth(twips(4890, dpi_));
+  TrView1_->setFixedWidth(twips(compact ? 3828 : 4890, dpi_));
   row->addWidget(TrView1_);
   PicGR_ = new PicGR(central);
   row->addWidget(PicGR_, 1);

@@ -20,6 +20,9 @@ namespace rigview::app {
 class FrmCon;
 class PicGR;
 
+// test_dpi and the fit test: whether the main window takes its compact layout.
+bool use_compact_layout(double dpi, QSize available_screen);
+
 class Frmmain : public QMainWindow {
  public:
   using ProviderFactory = std::function<std::unique_ptr<wmi::Provider>()>;

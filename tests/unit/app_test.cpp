@@ -21,7 +21,8 @@ TEST(DesktopProgram, StartUpAndBuildCycle) {
       },
       [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); });
   ASSERT_TRUE(window.load());
-  EXPECT_EQ(messages, std::vector<std::string>{"No hardware support found. Switching to reference rasterizer."});
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"No hardware support found. Switching to reference rasterizer."});
   EXPECT_TRUE(window.model()->model_ready());
   EXPECT_TRUE(window.auto_build_timer().isActive());
   EXPECT_EQ(window.auto_build_timer().interval(), 5000);
@@ -40,6 +41,13 @@ TEST(DesktopProgram, StartUpAndBuildCycle) {
   // A second build gives the same tree.
   window.mnuslpc_Click();
   EXPECT_EQ(window.tree()->topLevelItem(0)->childCount(), 32);
+}
+
+TEST(DesktopProgram, CompactLayoutForLargeFontsAndSmallScreens) {
+  EXPECT_FALSE(use_compact_layout(96, QSize(1920, 1080)));
+  EXPECT_FALSE(use_compact_layout(105, QSize(3840, 2160))) << "105 dpi keeps the designed size";
+  EXPECT_TRUE(use_compact_layout(106, QSize(3840, 2160)));
+  EXPECT_TRUE(use_compact_layout(96, QSize(1366, 728))) << "the designed window does not fit";
 }
 
 TEST(SettingsFile, RoundTripAndDefaults) {
@@ -67,7 +75,8 @@ TEST(SettingsFile, RoundTripAndDefaults) {
 
 // The application object lives in main, so it is gone before the program's statics are.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
