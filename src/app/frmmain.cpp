@@ -264,6 +264,7 @@ void Frmmain::mnuslpc_Click() {
   FrmCon_->hide();
   QApplication::restoreOverrideCursor();
   building_ = false;
+  if (build_finished_) build_finished_();
 }
 
 void Frmmain::show_tree() {

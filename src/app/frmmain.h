@@ -45,6 +45,8 @@ class Frmmain : public QMainWindow {
   VirtualPc* model() const { return pc_.get(); }
   QString label1() const;
   QTimer& auto_build_timer() { return Timer1_; }
+  // Called at the end of every build cycle (the --grab mode and tests wait for it).
+  void on_build_finished(std::function<void()> f) { build_finished_ = std::move(f); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -68,6 +70,7 @@ class Frmmain : public QMainWindow {
   QLabel* imgbot_[3];
   FrmCon* FrmCon_;
   QTimer Timer1_;
+  std::function<void()> build_finished_;
   bool building_ = false;
   double dpi_ = 96;
 };
