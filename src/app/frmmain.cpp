@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <unordered_map>
 
+#include "app/frm_color.h"
 #include "app/frm_con.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
@@ -167,6 +168,16 @@ void Frmmain::build_toolbar() {
     util_->ToggleSecondLight([this](bool on) { set_indicator(2, on); });
     pc_->RenderScene();
   });
+  bar->addSeparator();
+  add("Color", "Background Color", [this] { show_colour_dialog(); });
+}
+
+void Frmmain::show_colour_dialog() {
+  // Made on first use and kept, so a reopened dialog still shows the last pick.
+  if (!FrmColor_) FrmColor_ = new FrmColor(this, dpi_);
+  if (FrmColor_->exec() != QDialog::Accepted) return;
+  pc_->background_colour = FrmColor_->chosen();
+  pc_->RenderScene();
 }
 
 void Frmmain::set_indicator(int index, bool shown) {

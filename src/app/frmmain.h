@@ -17,6 +17,7 @@ class QTreeWidget;
 
 namespace rigview::app {
 
+class FrmColor;
 class FrmCon;
 class PicGR;
 
@@ -42,6 +43,9 @@ class Frmmain : public QMainWindow {
   QTreeWidget* tree() const { return TrView1_; }
   PicGR* view() const { return PicGR_; }
   FrmCon* progress() const { return FrmCon_; }
+  // The background colour dialog, modal; "OK" recolours the 3D view.
+  void show_colour_dialog();
+  FrmColor* colour_dialog() const { return FrmColor_; }
   VirtualPc* model() const { return pc_.get(); }
   QString label1() const;
   QTimer& auto_build_timer() { return Timer1_; }
@@ -69,6 +73,7 @@ class Frmmain : public QMainWindow {
   QLabel *Label2_, *Label3_;
   QLabel* imgbot_[3];
   FrmCon* FrmCon_;
+  FrmColor* FrmColor_ = nullptr;
   QTimer Timer1_;
   std::function<void()> build_finished_;
   bool building_ = false;

@@ -1,0 +1,50 @@
+#pragma once
+// FrmColor: the background colour dialog. A hue spectrum to pick from, a lightness bar, swatches for the
+// colour under the pointer and the picked one, and the picked colour's components.
+#include <QDialog>
+#include <QImage>
+
+#include "app/spectrum.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace rigview::app {
+
+class Spectrum;
+
+class FrmColor : public QDialog {
+ public:
+  FrmColor(QWidget* parent, double dpi);
+
+  // The background colour (0x00RRGGBB) the last "OK" chose: the code read as hexadecimal, 0 when empty.
+  std::uint32_t chosen() const { return chosen_; }
+
+  // Picks the spectrum's pixel at (x, y), as a left-button press there does.
+  void pick(QPoint pixel);
+  void set_lightness(int value);
+
+  Spectrum* Colors() const { return Colors_; }
+  QString code() const;
+  QString component_label(int channel) const;
+  Rgb picked() const { return picked_; }
+  QColor pointer_swatch() const;
+  QColor picked_swatch() const;
+
+ private:
+  void updateshape();
+  void hover(QPoint pixel);
+
+  Spectrum* Colors_;
+  QLabel* Picture1_;
+  QLabel* Picture2_;
+  QLabel* Label2_[3];
+  QLabel* Label3_;
+  QScrollBar* HScroll1_;
+  QLineEdit* thehex_;
+  Rgb picked_;
+  std::uint32_t chosen_ = 0;
+};
+
+}  // namespace rigview::app
