@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -16,10 +18,12 @@
 
 #include "app/frm_color.h"
 #include "app/frm_con.h"
+#include "app/frmabt.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
 #include "app/tree_icons.h"
 #include "app/twips.h"
+#include "app/web_links.h"
 #include "engine/media_dir.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
@@ -138,38 +142,166 @@ QString Frmmain::label1() const {
   return Label1_->text();
 }
 
+// A tab label of the top strip: bright green under the pointer, white otherwise; a press runs `pressed`.
+class TabLabel : public QLabel {
+ public:
+  TabLabel(const QString& text, QWidget* parent, std::function<void()> pressed)
+      : QLabel(text, parent), pressed_(std::move(pressed)) {
+    setContentsMargins(10, 2, 10, 2);
+    set_framed(false);
+    setCursor(Qt::PointingHandCursor);
+  }
+  void set_framed(bool framed) {
+    framed_ = framed;
+    restyle(false);
+  }
+
+ protected:
+  void enterEvent(QEnterEvent*) override { restyle(true); }
+  void leaveEvent(QEvent*) override { restyle(false); }
+  void mousePressEvent(QMouseEvent*) override { pressed_(); }
+
+ private:
+  void restyle(bool hovered) {
+    setStyleSheet(QString("color: %1; border: 1px solid %2; border-radius: 3px;")
+                      .arg(hovered ? "rgb(0, 255, 0)" : "rgb(255, 255, 255)",
+                           framed_ ? "rgb(160, 200, 220)" : "transparent"));
+  }
+  std::function<void()> pressed_;
+  bool framed_ = false;
+};
+
 void Frmmain::build_toolbar() {
+  auto* tabs = addToolBar("Tabs");
+  tabs->setMovable(false);
+  tabs->setStyleSheet("QToolBar { background: rgb(11, 52, 72); border: none; spacing: 4px; }");
+  for (const TabMenu& t : kTabMenus) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(t.name);
+    std::unordered_map<std::string, QMenu*> submenus;
+    for (const MenuEntry& e : t.entries) {
+      QMenu* into = menu;
+      if (e.submenu) {
+        auto& sub = submenus[e.submenu];
+        if (!sub) sub = menu->addMenu(e.submenu);
+        into = sub;
+      }
+      if (!e.text) {
+        into->addSeparator();
+        continue;
+      }
+      const Command c = e.command;
+      connect(into->addAction(e.text), &QAction::triggered, this, [this, c] { run(c); });
+    }
+    tab_menus_[t.tab] = menu;
+    tabs->addWidget(new TabLabel(t.tab, tabs, [menu] { menu->popup(QCursor::pos()); }));
+  }
+  auto* gap = new QWidget(tabs);
+  gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  tabs->addWidget(gap);
+  home_tab_ = new TabLabel("Home", tabs, [this] { select_tab(false); });
+  support_tab_ = new TabLabel("Support", tabs, [this] { select_tab(true); });
+  tabs->addWidget(home_tab_);
+  tabs->addWidget(support_tab_);
+  addToolBarBreak();
+
   auto* bar = addToolBar("Commands");
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto add = [&](const QString& text, const QString& tip, std::function<void()> f) {
-    QAction* a = bar->addAction(text);
-    a->setToolTip(tip);
-    connect(a, &QAction::triggered, this, [this, f] {
-      if (pc_ && pc_->model_ready()) f();
-      update_caption();
-    });
-  };
-  add("Build PC", "Scan and build your PC", [this] { mnuslpc_Click(); });
-  bar->addSeparator();
-  add("View", "View all hardware available in virtual mode", [this] { pc_->ViewAllParts(); });
-  add("Reset", "Reset virtual view", [this] { pc_->ResetVirtualView(); });
-  bar->addSeparator();
-  add("In", "Zoom In", [this] { pc_->camera_command(CameraCommand::In); });
-  add("Out", "Zoom Out", [this] { pc_->camera_command(CameraCommand::Out); });
-  add("Up", "Move Up", [this] { pc_->camera_command(CameraCommand::Up); });
-  add("Down", "Move Down", [this] { pc_->camera_command(CameraCommand::Down); });
-  add("Left", "Move Left", [this] { pc_->camera_command(CameraCommand::Left); });
-  add("Right", "Move Right", [this] { pc_->camera_command(CameraCommand::Right); });
-  bar->addSeparator();
-  add("Base", "Show or Hide base", [this] { pc_->ToggleBasePlate(); });
-  add("3D", "Show or Hide the axes", [this] { pc_->ToggleAxisMarker(); });
-  add("Lights", "Switch virtual lights On/Off", [this] {
-    util_->ToggleSecondLight([this](bool on) { set_indicator(2, on); });
-    pc_->RenderScene();
-  });
-  bar->addSeparator();
-  add("Color", "Background Color", [this] { show_colour_dialog(); });
+  const ToolbarButton* previous = nullptr;
+  for (const ToolbarButton& b : kToolbar) {
+    // Each panel begins with a separator that shows and hides with it.
+    if (previous && previous->panel != b.panel) panel_actions_[b.panel].push_back(bar->addSeparator());
+    QAction* a = bar->addAction(b.caption);
+    if (*b.tooltip) a->setToolTip(b.tooltip);
+    const Command c = b.command;
+    connect(a, &QAction::triggered, this, [this, c] { run(c); });
+    panel_actions_[b.panel].push_back(a);
+    previous = &b;
+  }
+  select_tab(false);
+}
+
+void Frmmain::select_tab(bool support) {
+  for (Panel p : kHomePanels)
+    for (QAction* a : panel_actions_[p]) a->setVisible(!support);
+  for (QAction* a : panel_actions_[Panel::Support]) a->setVisible(support);
+  home_tab_->set_framed(!support);
+  support_tab_->set_framed(support);
+  support_selected_ = support;
+}
+
+QMenu* Frmmain::tab_menu(const QString& tab) const {
+  const auto it = tab_menus_.find(tab.toStdString());
+  return it == tab_menus_.end() ? nullptr : it->second;
+}
+
+void Frmmain::run(Command c) {
+  // Web pages and the About box need no model; every other command waits until it is assembled.
+  switch (c) {
+    case Command::UserGuide:
+      return open_web_page(WebPage::UserGuide);
+    case Command::HomePage:
+      return open_web_page(WebPage::Home);
+    case Command::Store:
+      return open_web_page(WebPage::Store);
+    case Command::About:
+      if (!Frmabt_) Frmabt_ = new Frmabt(this, dpi_);
+      Frmabt_->show();
+      Frmabt_->raise();
+      return;
+    case Command::Exit:
+      close();
+      return;
+    default:
+      break;
+  }
+  if (!pc_ || !pc_->model_ready()) return;
+  switch (c) {
+    case Command::BuildPc:
+      mnuslpc_Click();
+      break;
+    case Command::Reset:
+      pc_->ResetVirtualView();
+      break;
+    case Command::ViewAll:
+      pc_->ViewAllParts();
+      break;
+    case Command::ZoomIn:
+      pc_->camera_command(CameraCommand::In);
+      break;
+    case Command::ZoomOut:
+      pc_->camera_command(CameraCommand::Out);
+      break;
+    case Command::MoveUp:
+      pc_->camera_command(CameraCommand::Up);
+      break;
+    case Command::MoveLeft:
+      pc_->camera_command(CameraCommand::Left);
+      break;
+    case Command::MoveDown:
+      pc_->camera_command(CameraCommand::Down);
+      break;
+    case Command::MoveRight:
+      pc_->camera_command(CameraCommand::Right);
+      break;
+    case Command::Lights:
+      util_->ToggleSecondLight([this](bool on) { set_indicator(2, on); });
+      pc_->RenderScene();
+      break;
+    case Command::Color:
+      show_colour_dialog();
+      break;
+    case Command::Axes:
+      pc_->ToggleAxisMarker();
+      break;
+    case Command::Base:
+      pc_->ToggleBasePlate();
+      break;
+    default:
+      break;
+  }
+  update_caption();
 }
 
 void Frmmain::show_colour_dialog() {

@@ -4,20 +4,28 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/commands.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "model/virtual_pc.h"
 #include "scan/wmi/provider.h"
 #include "tree/tree_build.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QTreeWidget;
 
 namespace rigview::app {
 
 class FrmColor;
+class Frmabt;
+class TabLabel;
 class FrmCon;
 class PicGR;
 
@@ -43,9 +51,17 @@ class Frmmain : public QMainWindow {
   QTreeWidget* tree() const { return TrView1_; }
   PicGR* view() const { return PicGR_; }
   FrmCon* progress() const { return FrmCon_; }
+  // Runs one command of the toolbar, the menus or the pan pad.
+  void run(Command c);
+  // "Home" (false) or "Support" (true): which toolbar panels are in view.
+  void select_tab(bool support);
+  bool support_selected() const { return support_selected_; }
+  QMenu* tab_menu(const QString& tab) const;
+  const std::vector<QAction*>& panel_actions(Panel p) { return panel_actions_[p]; }
   // The background colour dialog, modal; "OK" recolours the 3D view.
   void show_colour_dialog();
   FrmColor* colour_dialog() const { return FrmColor_; }
+  Frmabt* about_box() const { return Frmabt_; }
   VirtualPc* model() const { return pc_.get(); }
   QString label1() const;
   QTimer& auto_build_timer() { return Timer1_; }
@@ -74,6 +90,12 @@ class Frmmain : public QMainWindow {
   QLabel* imgbot_[3];
   FrmCon* FrmCon_;
   FrmColor* FrmColor_ = nullptr;
+  Frmabt* Frmabt_ = nullptr;
+  TabLabel* home_tab_ = nullptr;
+  TabLabel* support_tab_ = nullptr;
+  bool support_selected_ = false;
+  std::map<std::string, QMenu*> tab_menus_;
+  std::map<Panel, std::vector<QAction*>> panel_actions_;
   QTimer Timer1_;
   std::function<void()> build_finished_;
   bool building_ = false;

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   const RegionStats view = stats(img, QRect(int(w * 0.40), int(h * 0.15), int(w * 0.55), int(h * 0.70)));
   const RegionStats tree = stats(img, QRect(int(w * 0.01), int(h * 0.10), int(w * 0.22), int(h * 0.80)));
   bool ok = true;
-  ok &= expect(view.off_background > 0.15, "3D view: share of pixels off the background", view.off_background);
+  ok &=
+      expect(view.off_background > 0.15, "3D view: share of pixels off the background", view.off_background);
   ok &= expect(view.colours > 40, "3D view: distinct colours", view.colours);
   ok &= expect(tree.off_background > 0.05, "tree: share of pixels off the background", tree.off_background);
   ok &= expect(tree.colours > 40, "tree: distinct colours", tree.colours);

@@ -14,8 +14,8 @@ namespace rigview::app {
 namespace {
 
 TEST(ColourSpectrum, FixByteClampsAndRoundsHalvesToEven) {
-  const std::pair<float, int> cases[] = {{-3.0f, 0},  {300.0f, 255}, {0.5f, 0},     {1.5f, 2},
-                                         {2.5f, 2},   {254.5f, 254}, {127.4f, 127}, {127.6f, 128}};
+  const std::pair<float, int> cases[] = {{-3.0f, 0}, {300.0f, 255}, {0.5f, 0},     {1.5f, 2},
+                                         {2.5f, 2},  {254.5f, 254}, {127.4f, 127}, {127.6f, 128}};
   for (auto [in, out] : cases) EXPECT_EQ(fixByte(in), out) << in;
 }
 
