@@ -17,6 +17,7 @@ enum class Command {
   MoveRight,
   Lights,
   Color,
+  Settings,
   Axes,
   Base,
   UserGuide,
@@ -45,6 +46,7 @@ inline const std::vector<ToolbarButton> kToolbar = {
     {7, "Out", "Zoom Out", Panel::Zoom, Command::ZoomOut},
     {9, "Lights", "Switch virtual lights On/Off", Panel::Configure, Command::Lights},
     {8, "Color", "Background Color", Panel::Configure, Command::Color},
+    {14, "Settings", "Settings", Panel::Configure, Command::Settings},
     {16, "3D", "", Panel::Configure, Command::Axes},
     {17, "Base", "Show or Hide base", Panel::Configure, Command::Base},
     {13, "Help", "Online User Guide", Panel::Support, Command::UserGuide},
@@ -87,7 +89,9 @@ inline const std::vector<TabMenu> kTabMenus = {
       {"Move", "Down", Command::MoveDown},
       {"Zoom", "In", Command::ZoomIn},
       {"Zoom", "Out", Command::ZoomOut}}},
-    {"Configure", "Configure", {{nullptr, "Backcolor", Command::Color}}},
+    {"Configure",
+     "Configure",
+     {{nullptr, "Settings", Command::Settings}, {nullptr, "Backcolor", Command::Color}}},
 };
 
 // "Home" shows these panels and hides the Support panel; "Support" the other way round. The pan pad

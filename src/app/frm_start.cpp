@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "app/back_colour.h"
 #include "app/twips.h"
 
 namespace rigview::app {
@@ -13,7 +14,7 @@ FrmStart::FrmStart(double dpi) : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
   if (const QScreen* screen = QGuiApplication::primaryScreen())  // centred on the screen
     move(screen->availableGeometry().center() - rect().center());
   setAutoFillBackground(true);
-  setStyleSheet("FrmStart { background: rgb(11, 52, 72); }");
+  set_back_colour(this, QColor(11, 52, 72));
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(11, 52, 72));
   setPalette(p);

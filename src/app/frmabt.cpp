@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/back_colour.h"
 #include "app/twips.h"
 #include "app/web_links.h"
 
@@ -62,7 +63,7 @@ Frmabt::Frmabt(QWidget* parent, double dpi) : QDialog(parent) {
                  Qt::WindowCloseButtonHint);
   const QSize size(twips(6000, dpi), twips(3600, dpi));
   setFixedSize(size);
-  setStyleSheet("Frmabt { background: rgb(11, 52, 72); }");
+  set_back_colour(this, QColor(11, 52, 72));
   auto* picture = new QLabel(this);
   picture->setGeometry(0, 0, size.width(), size.height());
   picture->setPixmap(about_picture(size, devicePixelRatioF()));

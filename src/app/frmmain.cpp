@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -18,6 +19,7 @@
 
 #include "app/frm_color.h"
 #include "app/frm_con.h"
+#include "app/frm_conf.h"
 #include "app/frmabt.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
@@ -250,6 +252,10 @@ void Frmmain::run(Command c) {
       Frmabt_->show();
       Frmabt_->raise();
       return;
+    case Command::Settings:
+      settings_dialog()->show();
+      settings_dialog()->raise();
+      return;
     case Command::Exit:
       close();
       return;
@@ -304,6 +310,12 @@ void Frmmain::run(Command c) {
   update_caption();
 }
 
+FrmConf* Frmmain::settings_dialog() {
+  // Made on first need (the settings file fills its text at start-up) and kept, hidden, from then on.
+  if (!FrmConf_) FrmConf_ = new FrmConf(this, dpi_, [this](const std::string& ns) { wmi_namespace_ = ns; });
+  return FrmConf_;
+}
+
 void Frmmain::show_colour_dialog() {
   // Made on first use and kept, so a reopened dialog still shows the last pick.
   if (!FrmColor_) FrmColor_ = new FrmColor(this, dpi_);
@@ -326,7 +338,10 @@ bool Frmmain::load(const SplashProgress& splash) {
   inventory_.captions.label2 = host.name;
   inventory_.captions.label3 = host.ip;
   if (splash) splash(1);
-  Settings settings = read_settings(program_folder() / "tvrsc.ini");
+  const Settings settings = read_settings(program_folder() / "tvrsc.ini");
+  settings_ = settings;
+  wmi_namespace_ = settings.wmi_namespace;
+  settings_dialog()->Text1()->setText(QString::fromStdString(settings.wmi_namespace));
   yield();
   if (splash) splash(2);
   show();
@@ -393,7 +408,9 @@ void Frmmain::mnuslpc_Click() {
   {
     auto provider = providers_();
     DialogObserver observer(*FrmCon_);
-    ReportScanner scanner(*provider, {}, observer);
+    WmiConnection connection;
+    connection.name_space = wmi_namespace_;
+    ReportScanner scanner(*provider, connection, observer);
     scanner.scan_pc(report);
   }
   yield();
@@ -429,7 +446,8 @@ void Frmmain::show_tree() {
 
 void Frmmain::closeEvent(QCloseEvent* e) {
   if (pc_) {
-    Settings s;
+    Settings s = settings_;  // what this program does not change (the label mode) goes back as it came
+    s.wmi_namespace = wmi_namespace_;
     s.camera_zoom = pc_->camera_zoom;
     s.camera_pan_x = pc_->camera_pan_x;
     s.camera_pan_y = pc_->camera_pan_y;

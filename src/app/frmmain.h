@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/settings_file.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "model/virtual_pc.h"
@@ -24,6 +25,7 @@ class QTreeWidget;
 namespace rigview::app {
 
 class FrmColor;
+class FrmConf;
 class Frmabt;
 class TabLabel;
 class FrmCon;
@@ -62,6 +64,10 @@ class Frmmain : public QMainWindow {
   void show_colour_dialog();
   FrmColor* colour_dialog() const { return FrmColor_; }
   Frmabt* about_box() const { return Frmabt_; }
+  // The settings dialog, modeless; made on first need.
+  FrmConf* settings_dialog();
+  // The namespace the next build cycle's collectors connect to.
+  const std::string& wmi_namespace() const { return wmi_namespace_; }
   VirtualPc* model() const { return pc_.get(); }
   QString label1() const;
   QTimer& auto_build_timer() { return Timer1_; }
@@ -91,6 +97,9 @@ class Frmmain : public QMainWindow {
   FrmCon* FrmCon_;
   FrmColor* FrmColor_ = nullptr;
   Frmabt* Frmabt_ = nullptr;
+  FrmConf* FrmConf_ = nullptr;
+  Settings settings_;
+  std::string wmi_namespace_ = "root\\cimv2";
   TabLabel* home_tab_ = nullptr;
   TabLabel* support_tab_ = nullptr;
   bool support_selected_ = false;

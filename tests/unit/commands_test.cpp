@@ -3,11 +3,20 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <fstream>
 
+#include "app/data_cache.h"
+#include "app/frm_conf.h"
 #include "app/frmabt.h"
 #include "app/frmmain.h"
+#include "app/settings_file.h"
 #include "app/web_links.h"
+#include "scan/wmi/fixture_provider.h"
+#include "util/program_folder.h"
 
 namespace rigview::app {
 namespace {
@@ -45,7 +54,7 @@ TEST(Commands, TabMenusInOrder) {
   EXPECT_EQ(entries(w.tab_menu("Scan")), QStringList{"Build PC"});
   EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Move", "Zoom"}));
   EXPECT_EQ(entries(w.tab_menu("PC")->actions()[1]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
-  EXPECT_EQ(entries(w.tab_menu("Configure")), QStringList{"Backcolor"});
+  EXPECT_EQ(entries(w.tab_menu("Configure")), (QStringList{"Settings", "Backcolor"}));
   EXPECT_EQ(w.tab_menu("Home"), nullptr) << "Home switches panels, it has no menu";
 }
 
@@ -84,6 +93,70 @@ TEST(Commands, WebPagesAndAboutBox) {
   w.run(Command::About);
   EXPECT_EQ(w.about_box(), about) << "shown again, not made twice";
   EXPECT_TRUE(about->isVisible());
+}
+
+TEST(SettingsDialog, PanelsNamespaceAndExit) {
+  const auto ini = program_folder() / "tvrsc.ini";
+  std::filesystem::remove(ini);
+  Frmmain w(
+      [] {
+        return std::make_unique<wmi::FixtureProvider>(
+            wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
+      },
+      [](engine::MessageKind, std::string_view) {});
+  ASSERT_TRUE(w.load());
+  FrmConf& d = *w.settings_dialog();
+  EXPECT_EQ(d.Text1()->text(), "root\\cimv2") << "filled from the settings file's default";
+  w.run(Command::Settings);
+  EXPECT_TRUE(d.isVisible()) << "modeless";
+  EXPECT_FALSE(d.location_panel_shown()) << "the Clear panel comes first";
+  EXPECT_FALSE(d.button("Clear")->isHidden());
+  EXPECT_TRUE(d.Label3()->styleSheet().contains("rgb(64, 64, 64)")) << "the chosen entry is filled";
+
+  d.show_location_panel();
+  d.Text1()->setText("root\\other");
+  d.button("Set")->click();
+  EXPECT_EQ(w.wmi_namespace(), "root\\other");
+  d.button("OK")->click();
+  EXPECT_FALSE(d.isVisible());
+  w.run(Command::Settings);
+  EXPECT_TRUE(d.location_panel_shown()) << "reopened on the panel chosen last";
+
+  // The next build connects to the typed namespace, which the fixture does not have: nothing found.
+  w.run(Command::BuildPc);
+  QTreeWidgetItem* os = w.tree()->topLevelItem(0)->child(0);
+  ASSERT_EQ(os->text(0), "OS");
+  ASSERT_EQ(os->childCount(), 1);
+  EXPECT_EQ(os->child(0)->text(0), "NON DETECTED");
+
+  d.button("Set")->click();
+  d.button("Cancel")->click();
+  EXPECT_EQ(w.wmi_namespace(), "root\\cimv2") << "Cancel goes back to the default";
+  EXPECT_EQ(d.Text1()->text(), "root\\other") << "the text box keeps what was typed";
+  d.button("Set")->click();
+
+  w.close();  // exit writes the namespace to the settings file
+  EXPECT_EQ(read_settings(ini).wmi_namespace, "root\\other");
+  std::filesystem::remove(ini);
+}
+
+TEST(SettingsDialog, CacheCleanUpStaysInsideItsFolders) {
+  const auto root = std::filesystem::temp_directory_path() / "rigview-cache-test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "node1");
+  std::filesystem::create_directories(root / "inner");
+  for (const char* f : {"node1/sen_cpu", "node1/settings", "node1/keep.txt", "report", "inner/sen_os"})
+    std::ofstream(root / f) << "x";
+  int yields = 0;
+  EXPECT_EQ(clean_node_cache(root, {}, [&] { ++yields; }), 0) << "no node folders: nothing deleted";
+  EXPECT_EQ(yields, 33) << "one yield per cache file name";
+  EXPECT_EQ(clean_node_cache(root / "node1", {"..", "/", ""}, nullptr), 0) << "names that leave the folder";
+  EXPECT_TRUE(std::filesystem::exists(root / "report"));
+  EXPECT_EQ(clean_node_cache(root, {"node1", "missing"}, nullptr), 2);
+  EXPECT_FALSE(std::filesystem::exists(root / "node1/sen_cpu"));
+  EXPECT_TRUE(std::filesystem::exists(root / "node1/keep.txt"));
+  EXPECT_TRUE(std::filesystem::exists(root / "report")) << "the local report is not the cache's";
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
