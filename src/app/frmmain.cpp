@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <unordered_map>
 
+#include "app/command_icons.h"
 #include "app/frm_color.h"
 #include "app/frm_con.h"
 #include "app/frm_conf.h"
@@ -209,12 +210,13 @@ void Frmmain::build_toolbar() {
 
   auto* bar = addToolBar("Commands");
   bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setIconSize(QSize(32, 32));
   const ToolbarButton* previous = nullptr;
   for (const ToolbarButton& b : kToolbar) {
     // Each panel begins with a separator that shows and hides with it.
     if (previous && previous->panel != b.panel) panel_actions_[b.panel].push_back(bar->addSeparator());
-    QAction* a = bar->addAction(b.caption);
+    QAction* a = bar->addAction(command_icon(b.command), b.caption);
     if (*b.tooltip) a->setToolTip(b.tooltip);
     const Command c = b.command;
     connect(a, &QAction::triggered, this, [this, c] { run(c); });

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "app/command_icons.h"
 #include "app/data_cache.h"
 #include "app/frm_conf.h"
 #include "app/frmabt.h"
@@ -45,6 +46,18 @@ TEST(Commands, HomeAndSupportSwitchThePanels) {
   for (QAction* a : w.panel_actions(Panel::PanPad)) EXPECT_TRUE(a->isVisible()) << "the pan pad stays";
   w.select_tab(false);
   EXPECT_EQ(visibility(w), start) << "Support then Home restores the start layout";
+}
+
+TEST(Commands, EveryButtonHasItsOwnPictureAndAHoverPicture) {
+  std::vector<QImage> seen;
+  for (const ToolbarButton& b : kToolbar) {
+    const QIcon icon = command_icon(b.command);
+    ASSERT_FALSE(icon.isNull()) << b.caption;
+    const QImage normal = icon.pixmap(32, QIcon::Normal).toImage();
+    EXPECT_NE(normal, icon.pixmap(32, QIcon::Active).toImage()) << b.caption << ": hover looks the same";
+    for (const QImage& other : seen) EXPECT_NE(normal, other) << b.caption << " repeats a picture";
+    seen.push_back(normal);
+  }
 }
 
 TEST(Commands, TabMenusInOrder) {
