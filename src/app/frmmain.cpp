@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "app/frmabt.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
+#include "app/status_toggle.h"
 #include "app/tree_icons.h"
 #include "app/twips.h"
 #include "app/web_links.h"
@@ -101,7 +103,12 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
   Label1_->setStyleSheet(
       "background: rgb(128, 128, 128); color: white; border: 1px solid black; padding-left: 6px; "
       "font-weight: bold;");
-  column->addWidget(Label1_);
+  auto* top = new QHBoxLayout;
+  Image2_[0] = new StatusToggle(central, {Label1_});
+  Image2_[0]->setStyleSheet("background: rgb(128, 128, 128);");
+  top->addWidget(Image2_[0]);
+  top->addWidget(Label1_, 1);
+  column->addLayout(top);
   auto* row = new QHBoxLayout;
   column->addLayout(row, 1);
   TrView1_ = new QTreeWidget(central);
@@ -115,7 +122,11 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
 
   Label2_ = new QLabel(this);
   Label3_ = new QLabel(this);
+  Image2_[2] = new StatusToggle(this, {Label2_});
+  Image2_[3] = new StatusToggle(this, {Label3_});
+  statusBar()->addWidget(Image2_[2]);
   statusBar()->addWidget(Label2_);
+  statusBar()->addWidget(Image2_[3]);
   statusBar()->addWidget(Label3_);
   const QColor colours[3] = {QColor(200, 60, 60), QColor(90, 90, 100), QColor(220, 170, 30)};
   const char* marks[3] = {"3D", "B", "L"};
@@ -223,6 +234,11 @@ void Frmmain::build_toolbar() {
     panel_actions_[b.panel].push_back(a);
     previous = &b;
   }
+  auto* gap2 = new QWidget(bar);
+  gap2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(gap2);
+  pictoval_ = new Logo(bar, [this] { about_box(true); });
+  bar->addWidget(pictoval_);
   select_tab(false);
 }
 
@@ -250,9 +266,7 @@ void Frmmain::run(Command c) {
     case Command::Store:
       return open_web_page(WebPage::Store);
     case Command::About:
-      if (!Frmabt_) Frmabt_ = new Frmabt(this, dpi_);
-      Frmabt_->show();
-      Frmabt_->raise();
+      about_box(false);
       return;
     case Command::Settings:
       settings_dialog()->show();
@@ -310,6 +324,16 @@ void Frmmain::run(Command c) {
       break;
   }
   update_caption();
+}
+
+void Frmmain::about_box(bool modal) {
+  if (!Frmabt_) Frmabt_ = new Frmabt(this, dpi_);
+  if (modal) {
+    Frmabt_->exec();
+    return;
+  }
+  Frmabt_->show();
+  Frmabt_->raise();
 }
 
 FrmConf* Frmmain::settings_dialog() {

@@ -28,6 +28,8 @@ class FrmColor;
 class FrmConf;
 class Frmabt;
 class TabLabel;
+class StatusToggle;
+class Logo;
 class FrmCon;
 class PicGR;
 
@@ -64,6 +66,9 @@ class Frmmain : public QMainWindow {
   void show_colour_dialog();
   FrmColor* colour_dialog() const { return FrmColor_; }
   Frmabt* about_box() const { return Frmabt_; }
+  // The status-field toggles: 0 the part name, 2 the host name, 3 the address (1 and 4 do not exist).
+  StatusToggle* status_toggle(int i) const { return Image2_[i]; }
+  Logo* logo() const { return pictoval_; }
   // The settings dialog, modeless; made on first need.
   FrmConf* settings_dialog();
   // The namespace the next build cycle's collectors connect to.
@@ -79,6 +84,7 @@ class Frmmain : public QMainWindow {
 
  private:
   void build_toolbar();
+  void about_box(bool modal);
   void show_tree();
   void set_indicator(int index, bool shown);
   void update_caption();
@@ -97,6 +103,8 @@ class Frmmain : public QMainWindow {
   FrmCon* FrmCon_;
   FrmColor* FrmColor_ = nullptr;
   Frmabt* Frmabt_ = nullptr;
+  StatusToggle* Image2_[5] = {};
+  Logo* pictoval_ = nullptr;
   FrmConf* FrmConf_ = nullptr;
   Settings settings_;
   std::string wmi_namespace_ = "root\\cimv2";

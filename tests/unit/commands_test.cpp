@@ -15,6 +15,7 @@
 #include "app/frmabt.h"
 #include "app/frmmain.h"
 #include "app/settings_file.h"
+#include "app/status_toggle.h"
 #include "app/web_links.h"
 #include "scan/wmi/fixture_provider.h"
 #include "util/program_folder.h"
@@ -58,6 +59,26 @@ TEST(Commands, EveryButtonHasItsOwnPictureAndAHoverPicture) {
     for (const QImage& other : seen) EXPECT_NE(normal, other) << b.caption << " repeats a picture";
     seen.push_back(normal);
   }
+}
+
+TEST(Commands, StatusTogglesHideAndShowTheirFields) {
+  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  EXPECT_EQ(w.status_toggle(1), nullptr);
+  EXPECT_EQ(w.status_toggle(4), nullptr);
+  for (int i : {0, 2, 3}) {
+    StatusToggle* t = w.status_toggle(i);
+    ASSERT_NE(t, nullptr);
+    ASSERT_FALSE(t->field().empty());
+    EXPECT_FALSE(t->field_hidden()) << "all fields shown at start";
+    t->click();
+    EXPECT_TRUE(t->field_hidden());
+    for (QWidget* f : t->field()) EXPECT_TRUE(f->isHidden()) << "toggle " << i;
+    EXPECT_FALSE(t->isHidden()) << "the toggle stays, so the field can come back";
+    t->click();
+    for (QWidget* f : t->field()) EXPECT_FALSE(f->isHidden()) << "toggle " << i;
+  }
+  ASSERT_NE(w.logo(), nullptr);
+  EXPECT_FALSE(w.logo()->pixmap().isNull());
 }
 
 TEST(Commands, TabMenusInOrder) {

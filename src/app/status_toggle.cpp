@@ -1,0 +1,82 @@
+#include "app/status_toggle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace rigview::app {
+namespace {
+
+// An eye, open while the field is shown and struck through while it is hidden.
+QPixmap toggle_picture(bool hidden, bool hover) {
+  const qreal ratio = 2;
+  QPixmap pm(QSize(18, 18) * ratio);
+  pm.setDevicePixelRatio(ratio);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = hover ? QColor(0, 200, 60) : (hidden ? QColor(140, 140, 140) : QColor(40, 60, 80));
+  p.setPen(QPen(ink, 1.6));
+  QPainterPath eye;
+  eye.moveTo(2, 9);
+  eye.quadTo(9, 2, 16, 9);
+  eye.quadTo(9, 16, 2, 9);
+  p.drawPath(eye);
+  p.setBrush(ink);
+  p.drawEllipse(QPointF(9, 9), 2.2, 2.2);
+  if (hidden) p.drawLine(QPointF(3, 15), QPointF(15, 3));
+  return pm;
+}
+
+QPixmap logo_picture(bool hover) {
+  const qreal ratio = 2;
+  QPixmap pm(QSize(96, 32) * ratio);
+  pm.setDevicePixelRatio(ratio);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(hover ? QColor(40, 110, 140) : QColor(11, 52, 72));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 95, 31), 8, 8);
+  p.setBrush(QColor(90, 220, 120));
+  p.drawRoundedRect(QRectF(8, 8, 10, 16), 2, 2);
+  QFont f("DejaVu Sans");
+  f.setBold(true);
+  f.setPixelSize(15);
+  p.setFont(f);
+  p.setPen(hover ? QColor(120, 255, 140) : Qt::white);
+  p.drawText(QRectF(22, 0, 72, 32), Qt::AlignVCenter | Qt::AlignLeft, "Rigview");
+  return pm;
+}
+
+}  // namespace
+
+StatusToggle::StatusToggle(QWidget* parent, std::vector<QWidget*> field)
+    : QToolButton(parent), field_(std::move(field)) {
+  QIcon icon;
+  icon.addPixmap(toggle_picture(false, false), QIcon::Normal, QIcon::Off);
+  icon.addPixmap(toggle_picture(false, true), QIcon::Active, QIcon::Off);
+  icon.addPixmap(toggle_picture(true, false), QIcon::Normal, QIcon::On);
+  icon.addPixmap(toggle_picture(true, true), QIcon::Active, QIcon::On);
+  setIcon(icon);
+  setIconSize(QSize(18, 18));
+  setAutoRaise(true);
+  setCheckable(true);
+  setToolTip("Show or hide this field");
+  connect(this, &QToolButton::toggled, this, [this](bool hidden) {
+    for (QWidget* w : field_) w->setVisible(!hidden);
+  });
+}
+
+Logo::Logo(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {
+  setCursor(Qt::PointingHandCursor);
+  setToolTip("About Toval Rigview");
+  set_hovered(false);
+}
+
+void Logo::set_hovered(bool on) {
+  hovered_ = on;
+  setPixmap(logo_picture(on));
+}
+
+}  // namespace rigview::app
