@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <cmath>
+#include <fstream>
 
 #include "app/frm_con.h"
 #include "app/frmmain.h"
@@ -50,23 +52,52 @@ TEST(DesktopProgram, CompactLayoutForLargeFontsAndSmallScreens) {
   EXPECT_TRUE(use_compact_layout(96, QSize(1366, 728))) << "the designed window does not fit";
 }
 
-TEST(SettingsFile, RoundTripAndDefaults) {
+TEST(SettingsFile, WritesTheNineLinesAndReadsThemBack) {
   const auto path = std::filesystem::temp_directory_path() / "rigview-tvrsc.ini";
   std::filesystem::remove(path);
   EXPECT_EQ(read_settings(path).camera_zoom, -10) << "a missing file gives the defaults";
   Settings s;
-  s.camera_zoom = -7;
+  s.pass_through = "some text";
+  s.camera_zoom = -10;
   s.camera_pan_y = 0;
   s.camera_pan_x = 2;
   s.background_colour = 4210752;
+  s.wmi_namespace = "root\\cimv2";
+  ASSERT_TRUE(write_settings(path, s));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "some text\r\n\r\n-10 \r\n 0 \r\n 2 \r\n 4210752 \r\nNAME\r\n\r\nroot\\cimv2\r\n");
+
+  s.camera_pan_y = -3;
+  s.label_mode = "IPNAME";
   s.wmi_namespace = "root\\other";
   ASSERT_TRUE(write_settings(path, s));
   const Settings r = read_settings(path);
-  EXPECT_EQ(r.camera_zoom, -7);
+  EXPECT_EQ(r.pass_through, "some text");
+  EXPECT_EQ(r.camera_zoom, -10);
+  EXPECT_EQ(r.camera_pan_y, -3);
   EXPECT_EQ(r.camera_pan_x, 2);
   EXPECT_EQ(r.background_colour, 4210752u);
-  EXPECT_EQ(r.label_mode, "NAME");
+  EXPECT_EQ(r.label_mode, "IPNAME");
   EXPECT_EQ(r.wmi_namespace, "root\\other");
+  std::filesystem::remove(path);
+}
+
+TEST(SettingsFile, NumberLinesReadTheirLeadingNumber) {
+  const auto path = std::filesystem::temp_directory_path() / "rigview-tvrsc-lines.ini";
+  const std::pair<const char*, double> cases[] = {{"  7  ", 7}, {"-4.5", -4.5}, {"12abc", 12},
+                                                  {"abc", 0},   {"", 0},        {" 3.25x", 3.25}};
+  for (auto [line, value] : cases) {
+    std::ofstream(path, std::ios::binary) << "x\r\n\r\n-10\r\n"
+                                          << line << "\r\n"
+                                          << line << "\r\n"
+                                          << line << "\r\n NAME \r\n\r\n  \r\n";
+    const Settings r = read_settings(path);
+    EXPECT_EQ(r.camera_pan_y, float(value)) << line;
+    EXPECT_EQ(r.background_colour, value < 0 ? 0u : std::uint32_t(std::nearbyint(value))) << line;
+    EXPECT_EQ(r.label_mode, "NAME") << "spaces around a value are ignored";
+    EXPECT_EQ(r.wmi_namespace, "root\\cimv2") << "an empty namespace gives the default";
+  }
   std::filesystem::remove(path);
 }
 
