@@ -98,27 +98,30 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
   setCentralWidget(central);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(4, 4, 4, 4);
-  Label1_ = new QLabel(central);  // the identified part's name
-  Label1_->setFixedHeight(26);
+  // The part-name field sits in the top bar, beside the tab labels (see build_toolbar).
+  Label1_ = new QLabel(this);
+  Label1_->setMinimumWidth(twips(4000, dpi_));
   Label1_->setStyleSheet(
       "background: rgb(128, 128, 128); color: white; border: 1px solid black; padding-left: 6px; "
       "font-weight: bold;");
-  auto* top = new QHBoxLayout;
-  Image2_[0] = new StatusToggle(central, {Label1_});
-  Image2_[0]->setStyleSheet("background: rgb(128, 128, 128);");
-  top->addWidget(Image2_[0]);
-  top->addWidget(Label1_, 1);
-  column->addLayout(top);
+  Image2_[0] = new StatusToggle(this, {Label1_});
+  Image2_[0]->setStyleSheet("background: rgb(11, 52, 72);");
+  // Tree and 3D surface at the sizes of the window's design, in either layout.
   auto* row = new QHBoxLayout;
+  row->setSpacing(twips(compact ? 127 : 105, dpi_));
   column->addLayout(row, 1);
   TrView1_ = new QTreeWidget(central);
   TrView1_->setHeaderHidden(true);
   TrView1_->setIconSize(QSize(20, 20));
   TrView1_->setStyleSheet("QTreeWidget { background: white; color: black; }");
-  TrView1_->setFixedWidth(twips(compact ? 3828 : 4890, dpi_));
-  row->addWidget(TrView1_);
+  TrView1_->setFixedSize(compact ? QSize(twips(3828, dpi_), twips(6260, dpi_))
+                                 : QSize(twips(4890, dpi_), twips(9630, dpi_)));
+  row->addWidget(TrView1_, 0, Qt::AlignTop);
   PicGR_ = new PicGR(central);
-  row->addWidget(PicGR_, 1);
+  PicGR_->setFixedSize(compact ? QSize(twips(8230, dpi_), twips(6260, dpi_))
+                               : QSize(twips(14115, dpi_), twips(9630, dpi_)));
+  row->addWidget(PicGR_, 0, Qt::AlignTop);
+  row->addStretch(1);
 
   Label2_ = new QLabel(this);
   Label3_ = new QLabel(this);
@@ -210,9 +213,9 @@ void Frmmain::build_toolbar() {
     tab_menus_[t.tab] = menu;
     tabs->addWidget(new TabLabel(t.tab, tabs, [menu] { menu->popup(QCursor::pos()); }));
   }
-  auto* gap = new QWidget(tabs);
-  gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  tabs->addWidget(gap);
+  tabs->addWidget(Image2_[0]);
+  Label1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  tabs->addWidget(Label1_);
   home_tab_ = new TabLabel("Home", tabs, [this] { select_tab(false); });
   support_tab_ = new TabLabel("Support", tabs, [this] { select_tab(true); });
   tabs->addWidget(home_tab_);

@@ -15,7 +15,7 @@ QPixmap toggle_picture(bool hidden, bool hover) {
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink = hover ? QColor(0, 200, 60) : (hidden ? QColor(140, 140, 140) : QColor(40, 60, 80));
+  const QColor ink = hover ? QColor(0, 200, 60) : (hidden ? QColor(140, 140, 140) : QColor(90, 150, 185));
   p.setPen(QPen(ink, 1.6));
   QPainterPath eye;
   eye.moveTo(2, 9);

@@ -63,6 +63,7 @@ TEST(Commands, EveryButtonHasItsOwnPictureAndAHoverPicture) {
 
 TEST(Commands, StatusTogglesHideAndShowTheirFields) {
   Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  w.show();
   EXPECT_EQ(w.status_toggle(1), nullptr);
   EXPECT_EQ(w.status_toggle(4), nullptr);
   for (int i : {0, 2, 3}) {
