@@ -11,7 +11,9 @@
 #include "scan/wmi/fixture_provider.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A 1920 x 1200 screen at 96 dpi, so the window takes its designed layout (a 941 x 642 view).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" RIGVIEW_BENCH_SCREEN);
   QApplication app(argc, argv);
   using clock = std::chrono::steady_clock;
   rigview::app::Frmmain window(nullptr, [](rigview::engine::MessageKind, std::string_view) {});
@@ -33,8 +35,8 @@ int main(int argc, char** argv) {
   }
   const double step_ms = std::chrono::duration<double, std::milli>(clock::now() - t1).count() / kSteps;
   std::printf(
-      "load to first picture: %.1f ms (goal < 300)\ntrackball step (rotate, redraw, present, paint): %.2f ms "
-      "(goal < 16)\n",
-      load_ms, step_ms);
+      "load to first picture: %.1f ms (goal < 300)\ntrackball step (rotate, redraw, present, paint) at %dx%d: "
+      "%.2f ms (goal < 16)\n",
+      load_ms, view->width(), view->height(), step_ms);
   return 0;
 }
