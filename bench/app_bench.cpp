@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   }
   const double step_ms = std::chrono::duration<double, std::milli>(clock::now() - t1).count() / kSteps;
   std::printf(
-      "load to first picture: %.1f ms (goal < 300)\ntrackball step (rotate, redraw, present, paint) at %dx%d: "
+      "load to first picture: %.1f ms (goal < 300)\ntrackball step (rotate, redraw, present, paint) at "
+      "%dx%d: "
       "%.2f ms (goal < 16)\n",
       load_ms, view->width(), view->height(), step_ms);
   return 0;
