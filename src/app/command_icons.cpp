@@ -1,6 +1,8 @@
 // Glyphs are drawn in a 32 x 32 box, twice over at double resolution so they stay crisp at high dpi.
 #include "app/command_icons.h"
 
+#include "app/crisp_pixmap.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -141,14 +143,11 @@ constexpr IconGlyph kGlyphs[] = {
 };
 
 QPixmap draw(Glyph glyph, bool hover) {
-  const qreal ratio = 2;
-  QPixmap pm(QSize(32, 32) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
+  QPixmap pm = crisp_pixmap({32, 32});
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(hover ? QColor(40, 110, 140) : QColor(11, 52, 72));
+  p.setBrush(hover ? kTileHoverColour : kTileColour);
   p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 6, 6);
   QPen pen(hover ? QColor(120, 255, 140) : QColor(225, 238, 245), 2.2);
   pen.setCapStyle(Qt::RoundCap);

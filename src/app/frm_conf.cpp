@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
 #include "app/back_colour.h"
+#include "app/click_label.h"
+#include "app/crisp_pixmap.h"
 #include "app/data_cache.h"
 #include "app/twips.h"
 #include "util/program_folder.h"
@@ -16,28 +17,12 @@ namespace rigview::app {
 
 namespace {
 
-// A menu entry of the left side: a label that reports a click.
-class MenuLabel : public QLabel {
- public:
-  MenuLabel(const QString& text, QWidget* parent, std::function<void()> clicked)
-      : QLabel(text, parent), clicked_(std::move(clicked)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent*) override { clicked_(); }
-
- private:
-  std::function<void()> clicked_;
-};
-
 // The banner across the top: a dark band with the dialog's name.
 QPixmap banner(QSize size, qreal ratio) {
-  QPixmap pm(size * ratio);
-  pm.setDevicePixelRatio(ratio);
+  QPixmap pm = crisp_pixmap(size, ratio);
   QPainter p(&pm);
   QLinearGradient g(0, 0, size.width(), 0);
-  g.setColorAt(0, QColor(11, 52, 72));
+  g.setColorAt(0, kTileColour);
   g.setColorAt(1, QColor(40, 100, 130));
   p.fillRect(QRect(QPoint(0, 0), size), g);
   QFont f("DejaVu Sans");
@@ -64,9 +49,9 @@ FrmConf::FrmConf(QWidget* parent, double dpi, std::function<void(const std::stri
   auto* Picture2 = new QLabel(this);
   Picture2->setGeometry(twips_rect(0, 0, 18210, 375, dpi));
   Picture2->setPixmap(banner(Picture2->size(), devicePixelRatioF()));
-  Label3_ = new MenuLabel("  Clear", this, [this] { show_clear_panel(); });
+  Label3_ = new ClickLabel("  Clear", this, [this] { show_clear_panel(); });
   Label3_->setGeometry(twips_rect(0, 1500, 1890, 255, dpi));
-  Label7_ = new MenuLabel("  Location", this, [this] { show_location_panel(); });
+  Label7_ = new ClickLabel("  Location", this, [this] { show_location_panel(); });
   Label7_->setGeometry(twips_rect(0, 1740, 1890, 255, dpi));
   auto* Picture1 = new QWidget(this);
   Picture1->setGeometry(twips_rect(2010, 1005, 30, 3165, dpi));

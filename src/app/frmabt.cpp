@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "app/back_colour.h"
+#include "app/crisp_pixmap.h"
 #include "app/twips.h"
 #include "app/web_links.h"
 
@@ -14,15 +15,13 @@ namespace {
 
 // The box's picture: the program's name over a stylised tower case with its lit drive bays.
 QPixmap about_picture(QSize size, qreal ratio) {
-  QPixmap pm(size * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(QColor(11, 52, 72));
+  QPixmap pm = crisp_pixmap(size, ratio);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   const qreal w = size.width(), h = size.height();
   QLinearGradient glow(0, 0, 0, h);
   glow.setColorAt(0, QColor(30, 90, 120));
-  glow.setColorAt(1, QColor(11, 52, 72));
+  glow.setColorAt(1, kTileColour);
   p.fillRect(QRectF(0, 0, w, h), glow);
   // The tower.
   const QRectF tower(w * 0.08, h * 0.18, w * 0.22, h * 0.68);

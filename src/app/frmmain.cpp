@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <unordered_map>
 
+#include "app/click_label.h"
 #include "app/command_icons.h"
 #include "app/frm_color.h"
 #include "app/frm_con.h"
@@ -160,13 +161,12 @@ QString Frmmain::label1() const {
 }
 
 // A tab label of the top strip: bright green under the pointer, white otherwise; a press runs `pressed`.
-class TabLabel : public QLabel {
+class TabLabel : public ClickLabel {
  public:
   TabLabel(const QString& text, QWidget* parent, std::function<void()> pressed)
-      : QLabel(text, parent), pressed_(std::move(pressed)) {
+      : ClickLabel(text, parent, std::move(pressed)) {
     setContentsMargins(10, 2, 10, 2);
     set_framed(false);
-    setCursor(Qt::PointingHandCursor);
   }
   void set_framed(bool framed) {
     framed_ = framed;
@@ -176,7 +176,6 @@ class TabLabel : public QLabel {
  protected:
   void enterEvent(QEnterEvent*) override { restyle(true); }
   void leaveEvent(QEvent*) override { restyle(false); }
-  void mousePressEvent(QMouseEvent*) override { pressed_(); }
 
  private:
   void restyle(bool hovered) {
@@ -184,7 +183,6 @@ class TabLabel : public QLabel {
                       .arg(hovered ? "rgb(0, 255, 0)" : "rgb(255, 255, 255)",
                            framed_ ? "rgb(160, 200, 220)" : "transparent"));
   }
-  std::function<void()> pressed_;
   bool framed_ = false;
 };
 

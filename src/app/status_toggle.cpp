@@ -1,5 +1,7 @@
 #include "app/status_toggle.h"
 
+#include "app/crisp_pixmap.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,10 +11,7 @@ namespace {
 
 // An eye, open while the field is shown and struck through while it is hidden.
 QPixmap toggle_picture(bool hidden, bool hover) {
-  const qreal ratio = 2;
-  QPixmap pm(QSize(18, 18) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
+  QPixmap pm = crisp_pixmap({18, 18});
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ink = hover ? QColor(0, 200, 60) : (hidden ? QColor(140, 140, 140) : QColor(90, 150, 185));
@@ -29,14 +28,11 @@ QPixmap toggle_picture(bool hidden, bool hover) {
 }
 
 QPixmap logo_picture(bool hover) {
-  const qreal ratio = 2;
-  QPixmap pm(QSize(96, 32) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
+  QPixmap pm = crisp_pixmap({96, 32});
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(hover ? QColor(40, 110, 140) : QColor(11, 52, 72));
+  p.setBrush(hover ? kTileHoverColour : kTileColour);
   p.drawRoundedRect(QRectF(0.5, 0.5, 95, 31), 8, 8);
   p.setBrush(QColor(90, 220, 120));
   p.drawRoundedRect(QRectF(8, 8, 10, 16), 2, 2);
@@ -68,8 +64,7 @@ StatusToggle::StatusToggle(QWidget* parent, std::vector<QWidget*> field)
   });
 }
 
-Logo::Logo(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {
-  setCursor(Qt::PointingHandCursor);
+Logo::Logo(QWidget* parent, std::function<void()> clicked) : ClickLabel({}, parent, std::move(clicked)) {
   setToolTip("About Toval Rigview");
   set_hovered(false);
 }

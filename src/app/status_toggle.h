@@ -1,10 +1,11 @@
 #pragma once
 // Status-field toggles and the logo: small picture buttons of the main window.
 #include <QIcon>
-#include <QLabel>
 #include <QToolButton>
 #include <functional>
+
 #include <vector>
+#include "app/click_label.h"
 
 namespace rigview::app {
 
@@ -21,7 +22,7 @@ class StatusToggle : public QToolButton {
 };
 
 // The program's logo: its picture, the hover picture under the pointer, and a click handler.
-class Logo : public QLabel {
+class Logo : public ClickLabel {
  public:
   Logo(QWidget* parent, std::function<void()> clicked);
   bool hovered() const { return hovered_; }
@@ -29,11 +30,9 @@ class Logo : public QLabel {
  protected:
   void enterEvent(QEnterEvent*) override { set_hovered(true); }
   void leaveEvent(QEvent*) override { set_hovered(false); }
-  void mousePressEvent(QMouseEvent*) override { clicked_(); }
 
  private:
   void set_hovered(bool on);
-  std::function<void()> clicked_;
   bool hovered_ = false;
 };
 
