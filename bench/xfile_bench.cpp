@@ -51,8 +51,8 @@ struct NullDevice : Device {
   std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path&) override { return nullptr; }
 };
 
-void BM_RigviewReader(benchmark::State& state) {
-  const auto files = corpus();
+// Reads every file into a frame of its own, as the model assembly does, once per iteration.
+void read_into_frames(benchmark::State& state, const std::vector<std::string>& files) {
   NullDevice dev;
   for (auto _ : state)
     for (const auto& f : files) {
@@ -60,6 +60,10 @@ void BM_RigviewReader(benchmark::State& state) {
       benchmark::DoNotOptimize(root->InitFromFile(dev, f));
     }
   state.counters["files"] = static_cast<double>(files.size());
+}
+
+void BM_RigviewReader(benchmark::State& state) {
+  read_into_frames(state, corpus());
 }
 BENCHMARK(BM_RigviewReader)->Unit(benchmark::kMillisecond);
 
@@ -79,13 +83,7 @@ void BM_ModelFiles(benchmark::State& state) {
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(RIGVIEW_MEDIA_DIR))
     if (e.path().extension() == ".x") files.push_back(e.path().string());
-  NullDevice dev;
-  for (auto _ : state)
-    for (const auto& f : files) {
-      auto root = NewChildFrame(nullptr);
-      benchmark::DoNotOptimize(root->InitFromFile(dev, f));
-    }
-  state.counters["files"] = static_cast<double>(files.size());
+  read_into_frames(state, files);
 }
 BENCHMARK(BM_ModelFiles)->Unit(benchmark::kMillisecond);
 
