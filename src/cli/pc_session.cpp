@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "engine/media_dir.h"
+#include "engine/opengl/gl_device.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
@@ -61,6 +62,10 @@ PcOptions parse_pc_options(std::vector<std::string>& argv) {
       std::vector<float> v;
       if (!parse_floats(text, v) || v.size() != 4) throw UsageError("--drag wants X0,Y0,X1,Y1[,left|right]");
       o.drags.push_back({v[0], v[1], v[2], v[3], button});
+    } else if (a == "--device") {
+      const std::string d = value();
+      if (d != "reference" && d != "opengl") throw UsageError("--device wants reference or opengl");
+      o.opengl = d == "opengl";
     } else if (a == "--report") {
       o.report = value();
     } else if (a == "--scan") {
@@ -74,10 +79,24 @@ PcOptions parse_pc_options(std::vector<std::string>& argv) {
   return o;
 }
 
+void make_device(engine::D3DInit& init, const engine::RenderWindow& window, bool opengl) {
+  using namespace rigview::engine;
+  if (opengl) {
+    // Asked for by name, so a software OpenGL renderer will do.
+    init = D3DInit(nullptr, [](DeviceType, const RenderWindow& w) -> std::unique_ptr<Device> {
+      return OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
+    });
+    if (!init.CreateWindowedDevice(window, 0, DeviceType::Hardware, false))
+      throw std::runtime_error("no OpenGL renderer available");
+    // Headless there is no hardware device to try first: our reference rasterizer directly.
+  } else if (!init.CreateWindowedDevice(window, 0, DeviceType::Reference, false)) {
+    throw std::runtime_error("no drawing device");
+  }
+}
+
 PcSession::PcSession(const PcOptions& o) {
   using namespace rigview::engine;
-  if (!init_.CreateWindowedDevice({o.width, o.height, nullptr}, 0, DeviceType::Reference, false))
-    throw std::runtime_error("no drawing device");
+  make_device(init_, {o.width, o.height, [this](const Image& frame) { frame_ = frame; }}, o.opengl);
   util_ = std::make_unique<D3DUtil>(init_);
   util_->ApplyDefaultScene();
   std::error_code ec;
@@ -139,10 +158,6 @@ PcSession::PcSession(const PcOptions& o) {
     pc_->view_move(d.button, d.x1, d.y1);
     pc_->view_release();
   }
-}
-
-engine::SoftwareDevice& PcSession::device() {
-  return *static_cast<engine::SoftwareDevice*>(init_.device());
 }
 
 }  // namespace rigview::cli

@@ -25,20 +25,26 @@ struct PcOptions {
   std::vector<std::string> commands;  // in out up down left right reset viewall base axes lights
   std::vector<Drag> drags;
   std::uint32_t background = 0;
+  bool opengl = false;  // draw with the OpenGL device (any renderer, software ones too) instead of ours
 };
 
 class PcSession {
  public:
   // Throws std::runtime_error with a message for the user when something cannot be done.
   explicit PcSession(const PcOptions& options);
-  engine::SoftwareDevice& device();
+  // The frame presented last.
+  const engine::Image& frame() const { return frame_; }
   VirtualPc& pc() { return *pc_; }
 
  private:
+  engine::Image frame_;
   engine::D3DInit init_;
   std::unique_ptr<engine::D3DUtil> util_;
   std::unique_ptr<VirtualPc> pc_;
 };
+
+// Makes the device a headless command draws with; throws std::runtime_error when it cannot be had.
+void make_device(engine::D3DInit& init, const engine::RenderWindow& window, bool opengl);
 
 // Parses the shared options out of argv; the rest is left in `rest`. Throws UsageError.
 PcOptions parse_pc_options(std::vector<std::string>& argv);

@@ -16,10 +16,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
     "                          [--report FILE | --scan] [--do CMD]... [--drag X0,Y0,X1,Y1[,left|right]]...\n"
+    "                          [--device reference|opengl]\n"
     "       rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
     "                          [--view front|above|side|back|TILT,TURN] FILE.x ...\n"
     "Without model files: assembles the virtual PC, lights the parts a report (or a fresh scan) found,\n"
-    "runs the commands (in out up down left right reset viewall base axes lights) and drags, and draws it.\n"
+    "runs the commands (in out up down left right reset viewall base axes lights) and drags, and draws it\n"
+    "with our reference rasterizer or with OpenGL.\n"
     "With model files: draws them in one scene with the default camera; --view turns the scene first.\n";
 
 struct ViewTurn {
@@ -117,7 +119,7 @@ int run_render(const std::vector<std::string>& all_args, std::ostream& out, std:
       try {
         PcSession session(pc_options);
         session.pc().RenderScene();
-        if (!save_png(session.device().front_buffer(), *png)) {
+        if (!save_png(session.frame(), *png)) {
           err << "rigview-cli render: cannot write '" << *png << "'\n";
           return 1;
         }
@@ -129,11 +131,12 @@ int run_render(const std::vector<std::string>& all_args, std::ostream& out, std:
     }
     if (!pc_options.commands.empty() || !pc_options.drags.empty() || pc_options.report || pc_options.scan)
       throw UsageError("--do, --drag, --report and --scan work on the virtual PC, not on model files");
-    D3DInit init([&](MessageKind, std::string_view text) { err << "rigview-cli render: " << text << '\n'; });
-    RenderWindow window{width, height, nullptr};
-    // The reference rasterizer directly: a headless render has no hardware device to try first.
-    if (!init.CreateWindowedDevice(window, 0, DeviceType::Reference, false)) {
-      err << "rigview-cli render: no drawing device\n";
+    D3DInit init;
+    Image presented;
+    try {
+      make_device(init, {width, height, [&presented](const Image& f) { presented = f; }}, pc_options.opengl);
+    } catch (const std::runtime_error& e) {
+      err << "rigview-cli render: " << e.what() << '\n';
       return 1;
     }
     D3DUtil util(init);
@@ -159,8 +162,7 @@ int run_render(const std::vector<std::string>& all_args, std::ostream& out, std:
     scene->Render(dev);
     dev.EndScene();
     util.PresentFrame();
-    const auto* software = dynamic_cast<SoftwareDevice*>(&dev);
-    if (!software || !save_png(software->front_buffer(), *png)) {
+    if (!save_png(presented, *png)) {
       err << "rigview-cli render: cannot write '" << *png << "'\n";
       return 1;
     }

@@ -1,9 +1,12 @@
 #include "engine/d3d_init.h"
 
+#include "engine/opengl/gl_device.h"
+
 namespace rigview::engine {
 
 std::unique_ptr<Device> default_device_factory(DeviceType type, const RenderWindow& window) {
-  if (type != DeviceType::Reference) return nullptr;
+  if (type == DeviceType::Hardware)
+    return OpenGLDevice::create(window.client_width, window.client_height, window.present);
   return std::make_unique<SoftwareDevice>(window.client_width, window.client_height, window.present);
 }
 

@@ -25,8 +25,8 @@ enum class MessageKind { Information, Error };
 // Creates a device of a type for a window; null when that type cannot be had here.
 using DeviceFactory = std::function<std::unique_ptr<Device>(DeviceType, const RenderWindow&)>;
 
-// The factory of this build: the reference rasterizer. The hardware (OpenGL) device is not built yet,
-// so asking for it fails and the fallback runs, as on a machine without hardware support.
+// The factory of this build: the hardware device is OpenGL on a GPU (a software OpenGL renderer does not
+// count, so a machine without one takes the fallback); the reference device is our rasterizer.
 std::unique_ptr<Device> default_device_factory(DeviceType type, const RenderWindow& window);
 
 class D3DInit {

@@ -1,4 +1,5 @@
-// The reference rasterizer on small scenes whose pixels can be computed, and the scene utilities.
+// Both devices (our reference rasterizer and OpenGL) on small scenes whose pixels can be computed, and
+// the scene utilities.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
 #include "engine/media_dir.h"
+#include "engine/opengl/egl_context.h"
+#include "engine/opengl/gl_device.h"
 #include "engine/software/software_device.h"
 #include "recording_device.h"
 
@@ -29,20 +32,37 @@ int blue(std::uint32_t c) {
   return c & 0xFF;
 }
 
-// A device with the default scene applied, cleared to black.
+// A device with the default scene applied, cleared to black. OpenGL takes whatever renderer the
+// machine has, software ones too: the point is that it draws what our rasterizer draws.
 struct Scene {
-  D3DInit init;
+  D3DInit init{nullptr, [](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
+                 if (type == DeviceType::Hardware)
+                   return OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
+                 return default_device_factory(type, w);
+               }};
   D3DUtil util{init};
   FramePtr root = NewChildFrame(nullptr);
-  Scene() {
-    init.CreateWindowedDevice({kW, kH, nullptr}, 0, DeviceType::Reference, false);
+  Image frame;
+  explicit Scene(DeviceType type = DeviceType::Reference) {
+    const bool made =
+        init.CreateWindowedDevice({kW, kH, [this](const Image& f) { frame = f; }}, 0, type, false);
+    EXPECT_TRUE(made) << "no device of type " << static_cast<int>(type);
     util.ApplyDefaultScene();
   }
-  SoftwareDevice& dev() { return *static_cast<SoftwareDevice*>(init.device()); }
+  Device& dev() { return *init.device(); }
   const Image& draw() {
     dev().Clear(0xFF000000, 1);
     root->Render(dev());
-    return dev().back_buffer();
+    dev().Present();
+    return frame;
+  }
+  // A texture made by the device from an image, as model files' textures are.
+  std::shared_ptr<Texture> texture(const Image& image) {
+    const auto file = std::filesystem::temp_directory_path() / "rigview-scene-texture.png";
+    save_png(image, file);
+    auto t = dev().CreateTextureFromFile(file);
+    std::filesystem::remove(file);
+    return t;
   }
   // The pixel where a world point lands.
   std::uint32_t pixel_at(const Image& img, Vec3 p) {
@@ -52,6 +72,14 @@ struct Scene {
     return img.at(x, y);
   }
 };
+
+// The drawing tests run on both devices.
+class Pipeline : public ::testing::TestWithParam<DeviceType> {};
+INSTANTIATE_TEST_SUITE_P(Devices, Pipeline, ::testing::Values(DeviceType::Reference, DeviceType::Hardware),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param == DeviceType::Reference ? "Reference"
+                                                                                        : "OpenGL");
+                         });
 
 // A square of side 2 facing the camera (normal towards -z), wound clockwise as seen from the camera.
 MeshPtr facing_square(const Material& m, float z, float half = 1,
@@ -79,8 +107,8 @@ Material emissive(float r, float g, float b, float alpha = 1) {
   return m;
 }
 
-TEST(SoftwareDevice, LightingFollowsTheFixedFunctionEquation) {
-  Scene s;
+TEST_P(Pipeline, LightingFollowsTheFixedFunctionEquation) {
+  Scene s(GetParam());
   Material grey;
   grey.diffuse = grey.ambient = {0.5f, 0.5f, 0.5f, 1};
   s.root->AddMesh(facing_square(grey, 0, 3));
@@ -101,8 +129,8 @@ TEST(SoftwareDevice, LightingFollowsTheFixedFunctionEquation) {
   EXPECT_NEAR(red(c.at(kW / 2, kH / 2)), 0.5f * (128.0f / 255) * 255, 1.0);
 }
 
-TEST(SoftwareDevice, LitCubeShowsTheLightDirection) {
-  Scene s;
+TEST_P(Pipeline, LitCubeShowsTheLightDirection) {
+  Scene s(GetParam());
   RecordingDevice loader;
   auto frame = NewChildFrame(s.root.get());
   ASSERT_TRUE(frame->InitFromFile(loader, std::string(RIGVIEW_TEST_DATA) + "/x/lit_cube.x"));
@@ -123,8 +151,8 @@ TEST(SoftwareDevice, LitCubeShowsTheLightDirection) {
   EXPECT_GT(sample({0, 1, 0}), sample({0, 0, -1})) << "the top faces the light";
 }
 
-TEST(SoftwareDevice, TranslucentOverOpaqueAndDepthOrder) {
-  Scene s;
+TEST_P(Pipeline, TranslucentOverOpaqueAndDepthOrder) {
+  Scene s(GetParam());
   s.root->AddMesh(facing_square(emissive(1, 0, 0), 2, 3));         // opaque red, behind
   s.root->AddMesh(facing_square(emissive(0, 0, 1, 0.5f), -2, 1));  // translucent blue, in front
   s.root->AddMesh(facing_square(emissive(0, 1, 0), 5, 6));         // opaque green, furthest
@@ -137,8 +165,8 @@ TEST(SoftwareDevice, TranslucentOverOpaqueAndDepthOrder) {
   EXPECT_EQ(red(rim), 255) << "outside the blue square: red alone";
 }
 
-TEST(SoftwareDevice, DisabledFramesAndCulling) {
-  Scene s;
+TEST_P(Pipeline, DisabledFramesAndCulling) {
+  Scene s(GetParam());
   auto hidden = NewChildFrame(s.root.get());
   hidden->AddMesh(facing_square(emissive(1, 1, 1), 0));
   hidden->Enabled = false;
@@ -149,11 +177,12 @@ TEST(SoftwareDevice, DisabledFramesAndCulling) {
   EXPECT_EQ(s.draw().at(kW / 2, kH / 2), 0xFF000000u);
 }
 
-TEST(SoftwareDevice, TexturesAreOrientedAndPerspectiveCorrect) {
-  Scene s;
+TEST_P(Pipeline, TexturesAreOrientedAndPerspectiveCorrect) {
+  Scene s(GetParam());
   // 2 x 2 texture: red, green on top; blue, white below.
   Image texels{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}};
-  auto tex = std::make_shared<SoftwareTexture>(texels);
+  auto tex = s.texture(texels);
+  ASSERT_NE(tex, nullptr);
   s.root->AddMesh(facing_square(emissive(1, 1, 1), 0, 3, tex));
   const Image& img = s.draw();
   EXPECT_EQ(s.pixel_at(img, {-1.5f, 1.5f, 0}), 0xFFFF0000u);
@@ -162,7 +191,7 @@ TEST(SoftwareDevice, TexturesAreOrientedAndPerspectiveCorrect) {
 
   // A floor receding from the camera: the texture's middle lies where the 3D middle projects,
   // not half way up the trapezoid on screen.
-  Scene f;
+  Scene f(GetParam());
   auto g = std::make_shared<MeshGeometry>();
   const Vec3 up{0, 1, 0};
   g->vertices = {
@@ -173,7 +202,7 @@ TEST(SoftwareDevice, TexturesAreOrientedAndPerspectiveCorrect) {
   floor->InitFromD3DXMesh(g);
   floor->SetMaterial(0, emissive(1, 1, 1));
   Image stripes{1, 2, {0xFFFF0000, 0xFF0000FF}};  // v < 0.5 red (near), v >= 0.5 blue (far)
-  floor->SetMaterialTexture(0, std::make_shared<SoftwareTexture>(stripes));
+  floor->SetMaterialTexture(0, f.texture(stripes));
   floor->bUseMaterials = true;
   f.root->AddMesh(floor);
   const Image& fl = f.draw();
@@ -181,8 +210,8 @@ TEST(SoftwareDevice, TexturesAreOrientedAndPerspectiveCorrect) {
   EXPECT_EQ(f.pixel_at(fl, {0, -3, 35}), 0xFF0000FFu) << "3D point after the middle";
 }
 
-TEST(SoftwareDevice, TriangleThroughTheNearPlane) {
-  Scene s;
+TEST_P(Pipeline, TriangleThroughTheNearPlane) {
+  Scene s(GetParam());
   auto g = std::make_shared<MeshGeometry>();
   const Vec3 n{0, 0, -1};
   // One corner far behind the camera (z = -40; the camera sits at z = -20).
@@ -226,7 +255,11 @@ TEST(DefaultScene, MatricesLightsMaterialAndStates) {
 
 TEST(DeviceSetUp, FallsBackToTheReferenceRasterizer) {
   std::vector<std::string> messages;
-  D3DInit init([&](MessageKind, std::string_view m) { messages.emplace_back(m); });
+  // A machine without a hardware renderer.
+  D3DInit init([&](MessageKind, std::string_view m) { messages.emplace_back(m); },
+               [](DeviceType type, const RenderWindow& w) {
+                 return type == DeviceType::Hardware ? nullptr : default_device_factory(type, w);
+               });
   EXPECT_FALSE(init.CreateSimpleDevice(0, {100, 100, nullptr}));
   EXPECT_TRUE(messages.empty());
   ASSERT_TRUE(init.SetUpDevice({100, 100, nullptr}));
@@ -290,8 +323,8 @@ namespace {
 
 // Triangles sharing edges leave no gap and draw no pixel twice: a 40 x 40 grid of translucent
 // triangles over black shows one even colour inside.
-TEST(SoftwareDevice, SharedEdgesHaveNoCracksOrOverlaps) {
-  Scene s;
+TEST_P(Pipeline, SharedEdgesHaveNoCracksOrOverlaps) {
+  Scene s(GetParam());
   auto g = std::make_shared<MeshGeometry>();
   constexpr int kN = 40;
   for (int y = 0; y <= kN; ++y)
@@ -362,6 +395,24 @@ TEST(SoftwareDevice, PresentHandsTheFrameToTheTargetAndResetKeepsTheSize) {
   EXPECT_EQ(dev.TestCooperativeLevel(), CooperativeLevel::Ok);
   EXPECT_TRUE(dev.Reset());
   EXPECT_EQ(dev.GetViewport(), (Viewport{0, 0, 8, 6, 0, 1}));
+}
+
+}  // namespace
+}  // namespace rigview::test
+
+namespace rigview::test {
+namespace {
+
+TEST(EglDevice, SoftwareRenderersAreToldApartByTheirExtension) {
+  struct Case {
+    const char* extensions;
+    bool software;
+  };
+  for (const Case& c : {Case{"EGL_MESA_device_software EGL_EXT_device_drm_render_node", true},
+                        Case{"EGL_EXT_device_drm EGL_MESA_device_software", true},
+                        Case{"EGL_EXT_device_drm EGL_EXT_device_drm_render_node", false},
+                        Case{"EGL_MESA_device_software_x", false}, Case{"", false}})
+    EXPECT_EQ(engine::is_software_egl_device(c.extensions), c.software) << c.extensions;
 }
 
 }  // namespace
