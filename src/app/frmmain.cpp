@@ -85,8 +85,8 @@ bool use_compact_layout(double dpi, QSize available) {
   return twips(19200, dpi) > available.width() || twips(12135, dpi) > available.height();
 }
 
-Frmmain::Frmmain(ProviderFactory providers, MessageSink messages)
-    : providers_(std::move(providers)), messages_(std::move(messages)) {
+Frmmain::Frmmain(ProviderFactory providers, MessageSink messages, engine::DeviceFactory devices)
+    : providers_(std::move(providers)), messages_(std::move(messages)), devices_(std::move(devices)) {
   if (!providers_) providers_ = [] { return std::make_unique<LinuxProvider>(); };
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
   setWindowTitle("Toval Rigview");
@@ -378,22 +378,29 @@ bool Frmmain::load(const SplashProgress& splash) {
                                                   frame.width, frame.height, QImage::Format_ARGB32)
                                                .copy());
                       }};
-  init_ = D3DInit([this](MessageKind kind, std::string_view text) {
-    if (messages_) return messages_(kind, text);
-    const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    if (kind == MessageKind::Information)
-      QMessageBox::information(this, windowTitle(), t);
-    else
-      QMessageBox::critical(this, windowTitle(), t);
-  });
-  init_.SetUpDevice(window);
-  if (!init_.device()) {
+  init_ = D3DInit(
+      [this](MessageKind kind, std::string_view text) {
+        if (messages_) return messages_(kind, text);
+        const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+        if (kind == MessageKind::Information)
+          QMessageBox::information(this, windowTitle(), t);
+        else
+          QMessageBox::critical(this, windowTitle(), t);
+      },
+      devices_);
+  // The quick test that a 3D device can be made at all. Without a hardware renderer the reference
+  // rasterizer will do: the set-up below says so and falls back to it.
+  if (!init_.CreateSimpleDevice(0, window) &&
+      !init_.CreateWindowedDevice(window, 0, DeviceType::Reference, false)) {
     QMessageBox::critical(this, windowTitle(), "Unable to initialize 3D device!");
     return false;
   }
-  util_ = std::make_unique<D3DUtil>(init_);
   const std::string media =
       LocateMediaFolder("vm1.x", false, QCoreApplication::applicationDirPath().toStdString());
+  yield();
+  // The device the program keeps; when none at all can be made the user has been told and it ends.
+  if (!init_.SetUpDevice(window)) return false;
+  util_ = std::make_unique<D3DUtil>(init_);
   init_.set_client_size(PicGR_->width(), PicGR_->height());
   util_->ApplyDefaultScene();
   ModelEvents events;
@@ -414,6 +421,7 @@ bool Frmmain::load(const SplashProgress& splash) {
   pc_->background_colour = settings.background_colour;
   pc_->camera_zoom = -10;
   PicGR_->set_model(pc_.get());
+  if (splash) splash(3);
   pc_->load_start();
   Label2_->setText(QString::fromStdString(host.name));
   Label3_->setText(QString::fromStdString(host.ip));

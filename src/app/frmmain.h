@@ -44,7 +44,8 @@ class Frmmain : public QMainWindow {
   // Shows a message of the device set-up; message boxes unless replaced (tests record them instead).
   using MessageSink = engine::D3DInit::MessageSink;
 
-  explicit Frmmain(ProviderFactory providers = nullptr, MessageSink messages = nullptr);
+  explicit Frmmain(ProviderFactory providers = nullptr, MessageSink messages = nullptr,
+                   engine::DeviceFactory devices = engine::default_device_factory);
   ~Frmmain() override;
 
   // Start-up: device, scene, media folder and model; the auto-build timer armed at the end.
@@ -91,6 +92,7 @@ class Frmmain : public QMainWindow {
 
   ProviderFactory providers_;
   MessageSink messages_;
+  engine::DeviceFactory devices_;
   engine::D3DInit init_;
   std::unique_ptr<engine::D3DUtil> util_;
   std::unique_ptr<VirtualPc> pc_;

@@ -16,6 +16,7 @@ class PicGR : public QWidget {
   void set_model(VirtualPc* pc) { pc_ = pc; }
   // A frame the device presented: shown at the next paint.
   void show_frame(const QImage& frame);
+  const QImage& frame() const { return frame_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -8,23 +8,42 @@
 
 #include "app/frm_con.h"
 #include "app/frmmain.h"
+#include "app/pic_gr.h"
 #include "app/settings_file.h"
+#include "engine/opengl/gl_device.h"
 #include "scan/wmi/fixture_provider.h"
 
 namespace rigview::app {
 namespace {
 
+Frmmain::ProviderFactory desktop_fixture() {
+  return [] {
+    return std::make_unique<wmi::FixtureProvider>(
+        wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
+  };
+}
+
+// A machine without a hardware renderer, and one whose OpenGL renderer counts as hardware.
+std::unique_ptr<engine::Device> no_hardware(engine::DeviceType type, const engine::RenderWindow& w) {
+  return type == engine::DeviceType::Hardware ? nullptr : engine::default_device_factory(type, w);
+}
+std::unique_ptr<engine::Device> any_opengl(engine::DeviceType type, const engine::RenderWindow& w) {
+  if (type == engine::DeviceType::Hardware)
+    return engine::OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
+  return engine::default_device_factory(type, w);
+}
+
 TEST(DesktopProgram, StartUpAndBuildCycle) {
   std::vector<std::string> messages;
   Frmmain window(
-      [] {
-        return std::make_unique<wmi::FixtureProvider>(
-            wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
-      },
-      [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); });
-  ASSERT_TRUE(window.load());
+      desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
+      no_hardware);
+  std::vector<int> dots;
+  ASSERT_TRUE(window.load([&](int dot) { dots.push_back(dot); }));
+  EXPECT_EQ(dots, (std::vector<int>{1, 2, 3, 1, 2, 3, 4, 4})) << "load's own dots around the model's";
   EXPECT_EQ(messages,
-            std::vector<std::string>{"No hardware support found. Switching to reference rasterizer."});
+            std::vector<std::string>{"No hardware support found. Switching to reference rasterizer."})
+      << "said once, and the start goes on";
   EXPECT_TRUE(window.model()->model_ready());
   EXPECT_TRUE(window.auto_build_timer().isActive());
   EXPECT_EQ(window.auto_build_timer().interval(), 5000);
@@ -43,6 +62,25 @@ TEST(DesktopProgram, StartUpAndBuildCycle) {
   // A second build gives the same tree.
   window.mnuslpc_Click();
   EXPECT_EQ(window.tree()->topLevelItem(0)->childCount(), 32);
+}
+
+TEST(DesktopProgram, DrawsWithTheHardwareDeviceWhenThereIsOne) {
+  std::vector<std::string> messages;
+  Frmmain window(
+      desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
+      any_opengl);
+  ASSERT_TRUE(window.load());
+  EXPECT_TRUE(messages.empty());
+  window.mnuslpc_Click();
+  const QImage shown = window.view()->frame();
+  ASSERT_FALSE(shown.isNull());
+  // The PC stands in the middle of the picture; the corners show the background.
+  const QColor corner = shown.pixelColor(2, 2);
+  int differing = 0;
+  for (int y = shown.height() / 3; y < 2 * shown.height() / 3; y += 4)
+    for (int x = shown.width() / 3; x < 2 * shown.width() / 3; x += 4)
+      differing += shown.pixelColor(x, y) != corner;
+  EXPECT_GT(differing, 100);
 }
 
 TEST(DesktopProgram, CompactLayoutForLargeFontsAndSmallScreens) {
@@ -109,6 +147,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
   QApplication app(argc, argv);
+  // The program looks for its model files in the current directory first.
+  std::filesystem::current_path(RIGVIEW_MEDIA_DIR);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
