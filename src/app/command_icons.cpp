@@ -160,14 +160,9 @@ QPixmap draw(Glyph glyph, bool hover) {
 
 }  // namespace
 
-QIcon command_icon(Command c) {
+QPixmap command_picture(Command c, bool hover) {
   for (const IconGlyph& g : kGlyphs)
-    if (g.command == c) {
-      QIcon icon;
-      icon.addPixmap(draw(g.glyph, false), QIcon::Normal);
-      icon.addPixmap(draw(g.glyph, true), QIcon::Active);
-      return icon;
-    }
+    if (g.command == c) return draw(g.glyph, hover);
   return {};
 }
 

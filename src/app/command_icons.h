@@ -1,12 +1,12 @@
 #pragma once
 // The toolbar's pictures: one glyph per command on a tile, with a brighter hover picture.
-#include <QIcon>
+#include <QPixmap>
 
 #include "app/commands.h"
 
 namespace rigview::app {
 
-// Normal picture in QIcon::Normal mode, hover picture in QIcon::Active mode.
-QIcon command_icon(Command c);
+// The normal or the hover picture of a command; null for a command without one.
+QPixmap command_picture(Command c, bool hover);
 
 }  // namespace rigview::app

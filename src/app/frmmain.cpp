@@ -24,6 +24,7 @@
 #include "app/frm_con.h"
 #include "app/frm_conf.h"
 #include "app/frmabt.h"
+#include "app/hover_feedback.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
@@ -141,7 +142,13 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages, engine::Device
   }
   imgbot_[2]->hide();
   FrmCon_ = new FrmCon(this, dpi_);
+  hover_ = new HoverFeedback(this);
   build_toolbar();
+  for (int i : {0, 2, 3})
+    hover_->add(Image2_[i], HoverFeedback::Kind::StatusToggle,
+                [t = Image2_[i]](bool on) { t->set_hovered(on); });
+  const std::initializer_list<QWidget*> backgrounds = {this, central, statusBar(), TrView1_, PicGR_};
+  for (QWidget* background : backgrounds) hover_->add_background(background);
   Timer1_.setInterval(5000);
   Timer1_.setSingleShot(true);
   connect(&Timer1_, &QTimer::timeout, this, [this] {
@@ -170,20 +177,21 @@ class TabLabel : public ClickLabel {
   }
   void set_framed(bool framed) {
     framed_ = framed;
-    restyle(false);
+    restyle();
+  }
+  void set_hovered(bool hovered) {
+    hovered_ = hovered;
+    restyle();
   }
 
- protected:
-  void enterEvent(QEnterEvent*) override { restyle(true); }
-  void leaveEvent(QEvent*) override { restyle(false); }
-
  private:
-  void restyle(bool hovered) {
+  void restyle() {
     setStyleSheet(QString("color: %1; border: 1px solid %2; border-radius: 3px;")
-                      .arg(hovered ? "rgb(0, 255, 0)" : "rgb(255, 255, 255)",
+                      .arg(hovered_ ? "rgb(0, 255, 0)" : "rgb(255, 255, 255)",
                            framed_ ? "rgb(160, 200, 220)" : "transparent"));
   }
   bool framed_ = false;
+  bool hovered_ = false;
 };
 
 void Frmmain::build_toolbar() {
@@ -209,7 +217,9 @@ void Frmmain::build_toolbar() {
       connect(into->addAction(e.text), &QAction::triggered, this, [this, c] { run(c); });
     }
     tab_menus_[t.tab] = menu;
-    tabs->addWidget(new TabLabel(t.tab, tabs, [menu] { menu->popup(QCursor::pos()); }));
+    auto* label = new TabLabel(t.tab, tabs, [menu] { menu->popup(QCursor::pos()); });
+    tabs->addWidget(label);
+    hover_->add(label, HoverFeedback::Kind::TabLabel, [label](bool on) { label->set_hovered(on); });
   }
   tabs->addWidget(Image2_[0]);
   Label1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -218,9 +228,13 @@ void Frmmain::build_toolbar() {
   support_tab_ = new TabLabel("Support", tabs, [this] { select_tab(true); });
   tabs->addWidget(home_tab_);
   tabs->addWidget(support_tab_);
+  for (TabLabel* label : {home_tab_, support_tab_})
+    hover_->add(label, HoverFeedback::Kind::TabLabel, [label](bool on) { label->set_hovered(on); });
+  hover_->add_background(tabs);
   addToolBarBreak();
 
   auto* bar = addToolBar("Commands");
+  bar->setObjectName("Commands");
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->setIconSize(QSize(32, 32));
@@ -228,7 +242,11 @@ void Frmmain::build_toolbar() {
   for (const ToolbarButton& b : kToolbar) {
     // Each panel begins with a separator that shows and hides with it.
     if (previous && previous->panel != b.panel) panel_actions_[b.panel].push_back(bar->addSeparator());
-    QAction* a = bar->addAction(command_icon(b.command), b.caption);
+    QAction* a = bar->addAction(b.caption);
+    const auto kind =
+        b.panel == Panel::PanPad ? HoverFeedback::Kind::PadArrow : HoverFeedback::Kind::ToolbarButton;
+    hover_->add(bar->widgetForAction(a), kind,
+                [a, c = b.command](bool on) { a->setIcon(command_picture(c, on)); });
     if (*b.tooltip) a->setToolTip(b.tooltip);
     const Command c = b.command;
     connect(a, &QAction::triggered, this, [this, c] { run(c); });
@@ -240,6 +258,9 @@ void Frmmain::build_toolbar() {
   bar->addWidget(gap2);
   pictoval_ = new Logo(bar, [this] { about_box(true); });
   bar->addWidget(pictoval_);
+  hover_->add(pictoval_, HoverFeedback::Kind::Logo, [logo = pictoval_](bool on) { logo->set_hovered(on); });
+  const std::initializer_list<QWidget*> backgrounds = {bar, gap2};
+  for (QWidget* background : backgrounds) hover_->add_background(background);
   select_tab(false);
 }
 

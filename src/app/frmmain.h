@@ -30,6 +30,7 @@ class Frmabt;
 class TabLabel;
 class StatusToggle;
 class Logo;
+class HoverFeedback;
 class FrmCon;
 class PicGR;
 
@@ -70,6 +71,7 @@ class Frmmain : public QMainWindow {
   // The status-field toggles: 0 the part name, 2 the host name, 3 the address (1 and 4 do not exist).
   StatusToggle* status_toggle(int i) const { return Image2_[i]; }
   Logo* logo() const { return pictoval_; }
+  HoverFeedback* hover() const { return hover_; }
   // The settings dialog, modeless; made on first need.
   FrmConf* settings_dialog();
   // The namespace the next build cycle's collectors connect to.
@@ -107,6 +109,7 @@ class Frmmain : public QMainWindow {
   Frmabt* Frmabt_ = nullptr;
   StatusToggle* Image2_[5] = {};
   Logo* pictoval_ = nullptr;
+  HoverFeedback* hover_ = nullptr;
   FrmConf* FrmConf_ = nullptr;
   Settings settings_;
   std::string wmi_namespace_ = "root\\cimv2";

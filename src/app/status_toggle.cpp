@@ -49,19 +49,19 @@ QPixmap logo_picture(bool hover) {
 
 StatusToggle::StatusToggle(QWidget* parent, std::vector<QWidget*> field)
     : QToolButton(parent), field_(std::move(field)) {
-  QIcon icon;
-  icon.addPixmap(toggle_picture(false, false), QIcon::Normal, QIcon::Off);
-  icon.addPixmap(toggle_picture(false, true), QIcon::Active, QIcon::Off);
-  icon.addPixmap(toggle_picture(true, false), QIcon::Normal, QIcon::On);
-  icon.addPixmap(toggle_picture(true, true), QIcon::Active, QIcon::On);
-  setIcon(icon);
+  set_hovered(false);
   setIconSize(QSize(18, 18));
   setAutoRaise(true);
   setCheckable(true);
   setToolTip("Show or hide this field");
   connect(this, &QToolButton::toggled, this, [this](bool hidden) {
     for (QWidget* w : field_) w->setVisible(!hidden);
+    set_hovered(false);
   });
+}
+
+void StatusToggle::set_hovered(bool on) {
+  setIcon(QIcon(toggle_picture(isChecked(), on)));
 }
 
 Logo::Logo(QWidget* parent, std::function<void()> clicked) : ClickLabel({}, parent, std::move(clicked)) {

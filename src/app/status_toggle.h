@@ -16,6 +16,8 @@ class StatusToggle : public QToolButton {
   StatusToggle(QWidget* parent, std::vector<QWidget*> field);
   bool field_hidden() const { return isChecked(); }
   const std::vector<QWidget*>& field() const { return field_; }
+  // The hovered picture of the field's state, or its plain one.
+  void set_hovered(bool on);
 
  private:
   std::vector<QWidget*> field_;
@@ -26,13 +28,9 @@ class Logo : public ClickLabel {
  public:
   Logo(QWidget* parent, std::function<void()> clicked);
   bool hovered() const { return hovered_; }
-
- protected:
-  void enterEvent(QEnterEvent*) override { set_hovered(true); }
-  void leaveEvent(QEvent*) override { set_hovered(false); }
+  void set_hovered(bool on);
 
  private:
-  void set_hovered(bool on);
   bool hovered_ = false;
 };
 

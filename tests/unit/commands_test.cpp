@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +18,7 @@
 #include "app/frm_conf.h"
 #include "app/frmabt.h"
 #include "app/frmmain.h"
+#include "app/hover_feedback.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
 #include "app/web_links.h"
@@ -52,13 +57,85 @@ TEST(Commands, HomeAndSupportSwitchThePanels) {
 TEST(Commands, EveryButtonHasItsOwnPictureAndAHoverPicture) {
   std::vector<QImage> seen;
   for (const ToolbarButton& b : kToolbar) {
-    const QIcon icon = command_icon(b.command);
-    ASSERT_FALSE(icon.isNull()) << b.caption;
-    const QImage normal = icon.pixmap(32, QIcon::Normal).toImage();
-    EXPECT_NE(normal, icon.pixmap(32, QIcon::Active).toImage()) << b.caption << ": hover looks the same";
+    const QImage normal = command_picture(b.command, false).toImage();
+    ASSERT_FALSE(normal.isNull()) << b.caption;
+    EXPECT_NE(normal, command_picture(b.command, true).toImage()) << b.caption << ": hover looks the same";
     for (const QImage& other : seen) EXPECT_NE(normal, other) << b.caption << " repeats a picture";
     seen.push_back(normal);
   }
+}
+
+// What the pointer reaches, as the window system reports it.
+void enter(QWidget* w) {
+  QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(w, &e);
+}
+void move_over(QWidget* w) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(Commands, HoverResetLeavesOnlyTheLastControlLit) {
+  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  w.show();
+  QToolBar* bar = w.findChild<QToolBar*>("Commands");
+  ASSERT_NE(bar, nullptr);
+  std::vector<QAction*> actions;
+  std::vector<QWidget*> buttons;
+  for (QAction* a : w.panel_actions(Panel::PC))
+    if (!a->isSeparator()) {
+      actions.push_back(a);
+      buttons.push_back(bar->widgetForAction(a));
+    }
+  ASSERT_GE(buttons.size(), 2u);
+  HoverFeedback& hover = *w.hover();
+  auto lit_count = [&] {
+    int n = 0;
+    for (QWidget* b : buttons) n += hover.lit(b);
+    return n;
+  };
+  // Straight from one button to the next: no leave in between, the second one alone is lit.
+  enter(buttons[0]);
+  enter(buttons[1]);
+  EXPECT_FALSE(hover.lit(buttons[0]));
+  EXPECT_TRUE(hover.lit(buttons[1]));
+  EXPECT_EQ(lit_count(), 1);
+  EXPECT_TRUE(hover.flag(HoverFeedback::Kind::ToolbarButton));
+  auto shows = [&](std::size_t i, bool lit) {
+    QAction* a = actions[i];
+    const Command c = std::find_if(std::begin(kToolbar), std::end(kToolbar), [&](const ToolbarButton& b) {
+                        return a->text() == b.caption;
+                      })->command;
+    return a->icon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32) ==
+           QIcon(command_picture(c, lit)).pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  EXPECT_TRUE(shows(0, false));
+  EXPECT_TRUE(shows(1, true));
+  EXPECT_FALSE(shows(1, false));
+
+  // A tab label turns green without a reset; the logo lights without one either.
+  QList<QLabel*> labels = w.findChildren<QLabel*>();
+  QLabel* tab = nullptr;
+  for (QLabel* l : labels)
+    if (l->text() == "Scan") tab = l;
+  ASSERT_NE(tab, nullptr);
+  enter(tab);
+  EXPECT_TRUE(hover.lit(tab));
+  EXPECT_TRUE(hover.lit(buttons[1])) << "a tab label does not reset the toolbar";
+  EXPECT_TRUE(tab->styleSheet().contains("rgb(0, 255, 0)"));
+  enter(w.logo());
+  EXPECT_TRUE(w.logo()->hovered());
+
+  // A status toggle resets everything first; the background puts back what is left.
+  enter(w.status_toggle(2));
+  EXPECT_EQ(lit_count(), 0);
+  EXPECT_FALSE(hover.lit(tab));
+  EXPECT_FALSE(w.logo()->hovered());
+  EXPECT_TRUE(hover.lit(w.status_toggle(2)));
+  move_over(w.centralWidget());
+  EXPECT_FALSE(hover.lit(w.status_toggle(2)));
+  EXPECT_FALSE(hover.flag(HoverFeedback::Kind::ToolbarButton));
+  EXPECT_FALSE(hover.flag(HoverFeedback::Kind::TabLabel));
 }
 
 TEST(Commands, StatusTogglesHideAndShowTheirFields) {
