@@ -1,9 +1,11 @@
-// The live virtual PC on the reference device at the 3D view's size: assembling all 189 slots, one
-// full redraw of the view-all model, and one pick.
+// The live virtual PC at the 3D view's size: assembling all 189 slots, one full redraw of the view-all
+// model (on our reference rasterizer, and on the OpenGL device with whatever renderer the machine has,
+// read back as the view receives it), and one pick.
 #include <benchmark/benchmark.h>
 
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
+#include "engine/opengl/gl_device.h"
 #include "model/virtual_pc.h"
 
 namespace {
@@ -14,10 +16,15 @@ using namespace rigview::engine;
 const std::string kMedia = std::string(RIGVIEW_MEDIA_DIR) + "/";
 
 struct Setup {
-  D3DInit init;
+  D3DInit init{nullptr, [](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
+                 if (type == DeviceType::Hardware)
+                   return OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
+                 return default_device_factory(type, w);
+               }};
   D3DUtil util{init};
-  Setup() {
-    init.CreateWindowedDevice({941, 642, nullptr}, 0, DeviceType::Reference, false);
+  bool ok;
+  explicit Setup(DeviceType type = DeviceType::Reference) {
+    ok = init.CreateWindowedDevice({941, 642, nullptr}, 0, type, false);
     util.ApplyDefaultScene();
   }
 };
@@ -33,7 +40,10 @@ void BM_LoadStart(benchmark::State& state) {
 BENCHMARK(BM_LoadStart)->Unit(benchmark::kMillisecond);
 
 void BM_RenderViewAll(benchmark::State& state) {
-  Setup s;
+  const auto type = static_cast<DeviceType>(state.range(0));
+  Setup s(type);
+  if (!s.ok) return state.SkipWithError("no OpenGL renderer");
+  state.SetLabel(type == DeviceType::Reference ? "reference rasterizer" : "OpenGL");
   VirtualPc pc(s.init, s.util, kMedia);
   pc.load_start();
   pc.ViewAllParts();
@@ -44,7 +54,11 @@ void BM_RenderViewAll(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderViewAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderViewAll)
+    ->Arg(static_cast<int>(DeviceType::Reference))
+    ->Arg(static_cast<int>(DeviceType::Hardware))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Pick(benchmark::State& state) {
   Setup s;
