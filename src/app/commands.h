@@ -59,6 +59,17 @@ inline const std::vector<ToolbarButton> kToolbar = {
     {-1, "Right", "Move Right", Panel::PanPad, Command::MoveRight},
 };
 
+// The toolbar's titled groups, in their order; "Support" takes the place of the others when shown.
+struct PanelTitle {
+  Panel panel;
+  const char* title;
+};
+inline constexpr PanelTitle kPanelTitles[] = {{Panel::Scan, "Scan"},
+                                              {Panel::PC, "PC"},
+                                              {Panel::Zoom, "Zoom"},
+                                              {Panel::Configure, "Configure"},
+                                              {Panel::Support, "Support"}};
+
 struct MenuEntry {
   const char* submenu;  // nullptr: the entry sits in the menu itself
   const char* text;     // nullptr: a separator line

@@ -28,6 +28,7 @@
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
+#include "app/toolbar_panels.h"
 #include "app/tree_icons.h"
 #include "app/twips.h"
 #include "app/web_links.h"
@@ -92,8 +93,9 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages, engine::Device
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
   setWindowTitle("Toval Rigview");
   const bool compact = use_compact_layout(dpi_, screen() ? screen()->availableGeometry().size() : QSize());
-  setFixedSize(compact ? QSize(twips(12288, dpi_), twips(9200, dpi_))
-                       : QSize(twips(19200, dpi_), twips(12135, dpi_) - 40));
+  const QSize designed = compact ? QSize(twips(12288, dpi_), twips(9200, dpi_))
+                                 : QSize(twips(19200, dpi_), twips(12135, dpi_) - 40);
+  setFixedSize(designed);
 
   auto* central = new QWidget(this);
   central->setStyleSheet("background: rgb(36, 40, 48);");
@@ -144,6 +146,8 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages, engine::Device
   FrmCon_ = new FrmCon(this, dpi_);
   hover_ = new HoverFeedback(this);
   build_toolbar();
+  // The designed height counts the title bar; never cut the tree and the view short for it.
+  setFixedSize(designed.width(), std::max(designed.height(), minimumSizeHint().height()));
   for (int i : {0, 2, 3})
     hover_->add(Image2_[i], HoverFeedback::Kind::StatusToggle,
                 [t = Image2_[i]](bool on) { t->set_hovered(on); });
@@ -236,23 +240,7 @@ void Frmmain::build_toolbar() {
   auto* bar = addToolBar("Commands");
   bar->setObjectName("Commands");
   bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  bar->setIconSize(QSize(32, 32));
-  const ToolbarButton* previous = nullptr;
-  for (const ToolbarButton& b : kToolbar) {
-    // Each panel begins with a separator that shows and hides with it.
-    if (previous && previous->panel != b.panel) panel_actions_[b.panel].push_back(bar->addSeparator());
-    QAction* a = bar->addAction(b.caption);
-    const auto kind =
-        b.panel == Panel::PanPad ? HoverFeedback::Kind::PadArrow : HoverFeedback::Kind::ToolbarButton;
-    hover_->add(bar->widgetForAction(a), kind,
-                [a, c = b.command](bool on) { a->setIcon(command_picture(c, on)); });
-    if (*b.tooltip) a->setToolTip(b.tooltip);
-    const Command c = b.command;
-    connect(a, &QAction::triggered, this, [this, c] { run(c); });
-    panel_actions_[b.panel].push_back(a);
-    previous = &b;
-  }
+  toolbar_ = build_toolbar_panels(*bar, *hover_, [this](Command c) { run(c); });
   auto* gap2 = new QWidget(bar);
   gap2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   bar->addWidget(gap2);
@@ -265,12 +253,15 @@ void Frmmain::build_toolbar() {
 }
 
 void Frmmain::select_tab(bool support) {
-  for (Panel p : kHomePanels)
-    for (QAction* a : panel_actions_[p]) a->setVisible(!support);
-  for (QAction* a : panel_actions_[Panel::Support]) a->setVisible(support);
+  for (Panel p : kHomePanels) toolbar_.panels[p]->setVisible(!support);
+  toolbar_.panels[Panel::Support]->setVisible(support);
   home_tab_->set_framed(!support);
   support_tab_->set_framed(support);
   support_selected_ = support;
+}
+
+bool Frmmain::panel_shown(Panel p) const {
+  return toolbar_.panels.at(p)->isVisible();
 }
 
 QMenu* Frmmain::tab_menu(const QString& tab) const {

@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/settings_file.h"
+#include "app/toolbar_panels.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "model/virtual_pc.h"
@@ -63,7 +64,9 @@ class Frmmain : public QMainWindow {
   void select_tab(bool support);
   bool support_selected() const { return support_selected_; }
   QMenu* tab_menu(const QString& tab) const;
-  const std::vector<QAction*>& panel_actions(Panel p) { return panel_actions_[p]; }
+  // Whether a toolbar group is in view, and the picture button (or pad arrow) of a command.
+  bool panel_shown(Panel p) const;
+  QToolButton* button(Command c) const { return toolbar_.buttons.at(c); }
   // The background colour dialog, modal; "OK" recolours the 3D view.
   void show_colour_dialog();
   FrmColor* colour_dialog() const { return FrmColor_; }
@@ -117,7 +120,7 @@ class Frmmain : public QMainWindow {
   TabLabel* support_tab_ = nullptr;
   bool support_selected_ = false;
   std::map<std::string, QMenu*> tab_menus_;
-  std::map<Panel, std::vector<QAction*>> panel_actions_;
+  ToolbarPanels toolbar_;
   QTimer Timer1_;
   std::function<void()> build_finished_;
   bool building_ = false;

@@ -4,15 +4,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
-#include <QMouseEvent>
-#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <fstream>
 
+#include "app/click_label.h"
 #include "app/command_icons.h"
 #include "app/data_cache.h"
 #include "app/frm_conf.h"
@@ -31,7 +32,7 @@ namespace {
 std::vector<bool> visibility(Frmmain& w) {
   std::vector<bool> shown;
   for (Panel p : {Panel::Scan, Panel::PC, Panel::Zoom, Panel::Configure, Panel::Support, Panel::PanPad})
-    for (QAction* a : w.panel_actions(p)) shown.push_back(a->isVisible());
+    shown.push_back(w.panel_shown(p));
   return shown;
 }
 
@@ -45,11 +46,12 @@ TEST(Commands, HomeAndSupportSwitchThePanels) {
   Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
   EXPECT_FALSE(w.support_selected()) << "Home is selected at start";
   const auto start = visibility(w);
-  for (QAction* a : w.panel_actions(Panel::Support)) EXPECT_FALSE(a->isVisible()) << "Support starts hidden";
+  EXPECT_FALSE(w.panel_shown(Panel::Support)) << "Support starts hidden";
+  EXPECT_TRUE(w.panel_shown(Panel::Scan));
   w.select_tab(true);
-  for (QAction* a : w.panel_actions(Panel::Support)) EXPECT_TRUE(a->isVisible());
-  for (QAction* a : w.panel_actions(Panel::Scan)) EXPECT_FALSE(a->isVisible());
-  for (QAction* a : w.panel_actions(Panel::PanPad)) EXPECT_TRUE(a->isVisible()) << "the pan pad stays";
+  EXPECT_TRUE(w.panel_shown(Panel::Support));
+  for (Panel p : {Panel::Scan, Panel::PC, Panel::Zoom, Panel::Configure}) EXPECT_FALSE(w.panel_shown(p));
+  EXPECT_TRUE(w.panel_shown(Panel::PanPad)) << "the pan pad stays";
   w.select_tab(false);
   EXPECT_EQ(visibility(w), start) << "Support then Home restores the start layout";
 }
@@ -78,16 +80,9 @@ void move_over(QWidget* w) {
 TEST(Commands, HoverResetLeavesOnlyTheLastControlLit) {
   Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
   w.show();
-  QToolBar* bar = w.findChild<QToolBar*>("Commands");
-  ASSERT_NE(bar, nullptr);
-  std::vector<QAction*> actions;
+  const std::vector<Command> commands = {Command::Reset, Command::ViewAll, Command::MoveUp};
   std::vector<QWidget*> buttons;
-  for (QAction* a : w.panel_actions(Panel::PC))
-    if (!a->isSeparator()) {
-      actions.push_back(a);
-      buttons.push_back(bar->widgetForAction(a));
-    }
-  ASSERT_GE(buttons.size(), 2u);
+  for (Command c : commands) buttons.push_back(w.button(c));
   HoverFeedback& hover = *w.hover();
   auto lit_count = [&] {
     int n = 0;
@@ -102,22 +97,27 @@ TEST(Commands, HoverResetLeavesOnlyTheLastControlLit) {
   EXPECT_EQ(lit_count(), 1);
   EXPECT_TRUE(hover.flag(HoverFeedback::Kind::ToolbarButton));
   auto shows = [&](std::size_t i, bool lit) {
-    QAction* a = actions[i];
-    const Command c = std::find_if(std::begin(kToolbar), std::end(kToolbar), [&](const ToolbarButton& b) {
-                        return a->text() == b.caption;
-                      })->command;
-    return a->icon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32) ==
-           QIcon(command_picture(c, lit)).pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+    auto image = [](const QIcon& icon) {
+      return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    return image(w.button(commands[i])->icon()) == image(QIcon(command_picture(commands[i], lit)));
   };
   EXPECT_TRUE(shows(0, false));
   EXPECT_TRUE(shows(1, true));
   EXPECT_FALSE(shows(1, false));
 
+  // A pad arrow resets the toolbar first.
+  enter(buttons[2]);
+  EXPECT_EQ(lit_count(), 1);
+  EXPECT_TRUE(hover.flag(HoverFeedback::Kind::PadArrow));
+  EXPECT_FALSE(hover.flag(HoverFeedback::Kind::ToolbarButton));
+  enter(buttons[1]);
+
   // A tab label turns green without a reset; the logo lights without one either.
   QList<QLabel*> labels = w.findChildren<QLabel*>();
   QLabel* tab = nullptr;
   for (QLabel* l : labels)
-    if (l->text() == "Scan") tab = l;
+    if (l->text() == "Scan" && dynamic_cast<ClickLabel*>(l)) tab = l;  // not the group title
   ASSERT_NE(tab, nullptr);
   enter(tab);
   EXPECT_TRUE(hover.lit(tab));
