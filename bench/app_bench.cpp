@@ -1,5 +1,6 @@
 // The desktop program on the offscreen platform: from the main window's load to the first complete
 // picture (without the fixed splash and auto-build timers), and one trackball step into the widget.
+// `--opengl` takes any OpenGL renderer as the hardware device (Mesa's llvmpipe on a machine without a GPU).
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "app/frmmain.h"
 #include "app/pic_gr.h"
+#include "engine/opengl/gl_device.h"
 #include "scan/wmi/fixture_provider.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +17,16 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" RIGVIEW_BENCH_SCREEN);
   QApplication app(argc, argv);
+  using namespace rigview::engine;
+  const bool opengl = QApplication::arguments().contains("--opengl");
+  auto devices = [opengl](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
+    if (type == DeviceType::Hardware)
+      return opengl ? OpenGLDevice::create(w.client_width, w.client_height, w.present, true) : nullptr;
+    return default_device_factory(type, w);
+  };
   using clock = std::chrono::steady_clock;
-  rigview::app::Frmmain window(nullptr, [](rigview::engine::MessageKind, std::string_view) {});
+  rigview::app::Frmmain window(
+      nullptr, [](MessageKind, std::string_view) {}, devices);
   const auto t0 = clock::now();
   window.load();
   const double load_ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
@@ -34,6 +44,7 @@ int main(int argc, char** argv) {
     view->repaint();
   }
   const double step_ms = std::chrono::duration<double, std::milli>(clock::now() - t1).count() / kSteps;
+  std::printf("device: %s\n", opengl ? "OpenGL" : "reference rasterizer");
   std::printf(
       "load to first picture: %.1f ms (goal < 300)\ntrackball step (rotate, redraw, present, paint) at "
       "%dx%d: "
