@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 #include <cmath>
 #include <fstream>
@@ -61,6 +62,22 @@ TEST(DesktopProgram, StartUpAndBuildCycle) {
 
   // A second build gives the same tree.
   window.mnuslpc_Click();
+  EXPECT_EQ(window.tree()->topLevelItem(0)->childCount(), 32);
+}
+
+TEST(DesktopProgram, TheAutoBuildRunsOnce) {
+  Frmmain window(
+      desktop_fixture(), [](engine::MessageKind, std::string_view) {}, no_hardware);
+  ASSERT_TRUE(window.load());
+  int builds = 0;
+  window.on_build_finished([&] { ++builds; });
+  window.auto_build_timer().setInterval(5);  // the test's shortened 5000 ms
+  window.auto_build_timer().start();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(builds, 1);
+  EXPECT_FALSE(window.auto_build_timer().isActive());
   EXPECT_EQ(window.tree()->topLevelItem(0)->childCount(), 32);
 }
 
