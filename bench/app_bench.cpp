@@ -9,7 +9,6 @@
 
 #include "app/frmmain.h"
 #include "app/pic_gr.h"
-#include "engine/opengl/gl_device.h"
 #include "scan/wmi/fixture_provider.h"
 
 int main(int argc, char** argv) {
@@ -19,14 +18,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using namespace rigview::engine;
   const bool opengl = QApplication::arguments().contains("--opengl");
-  auto devices = [opengl](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
-    if (type == DeviceType::Hardware)
-      return opengl ? OpenGLDevice::create(w.client_width, w.client_height, w.present, true) : nullptr;
-    return default_device_factory(type, w);
-  };
   using clock = std::chrono::steady_clock;
   rigview::app::Frmmain window(
-      nullptr, [](MessageKind, std::string_view) {}, devices);
+      nullptr, [](MessageKind, std::string_view) {},
+      opengl ? any_opengl_device_factory : reference_only_device_factory);
   const auto t0 = clock::now();
   window.load();
   const double load_ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();

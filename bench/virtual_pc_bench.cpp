@@ -5,7 +5,6 @@
 
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
-#include "engine/opengl/gl_device.h"
 #include "model/virtual_pc.h"
 
 namespace {
@@ -16,11 +15,7 @@ using namespace rigview::engine;
 const std::string kMedia = std::string(RIGVIEW_MEDIA_DIR) + "/";
 
 struct Setup {
-  D3DInit init{nullptr, [](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
-                 if (type == DeviceType::Hardware)
-                   return OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
-                 return default_device_factory(type, w);
-               }};
+  D3DInit init{nullptr, any_opengl_device_factory};
   D3DUtil util{init};
   bool ok;
   explicit Setup(DeviceType type = DeviceType::Reference) {

@@ -7,7 +7,6 @@
 
 #include "cli/args.h"
 #include "engine/media_dir.h"
-#include "engine/opengl/gl_device.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
@@ -83,9 +82,7 @@ void make_device(engine::D3DInit& init, const engine::RenderWindow& window, bool
   using namespace rigview::engine;
   if (opengl) {
     // Asked for by name, so a software OpenGL renderer will do.
-    init = D3DInit(nullptr, [](DeviceType, const RenderWindow& w) -> std::unique_ptr<Device> {
-      return OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
-    });
+    init = D3DInit(nullptr, any_opengl_device_factory);
     if (!init.CreateWindowedDevice(window, 0, DeviceType::Hardware, false))
       throw std::runtime_error("no OpenGL renderer available");
     // Headless there is no hardware device to try first: our reference rasterizer directly.

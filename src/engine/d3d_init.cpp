@@ -10,6 +10,16 @@ std::unique_ptr<Device> default_device_factory(DeviceType type, const RenderWind
   return std::make_unique<SoftwareDevice>(window.client_width, window.client_height, window.present);
 }
 
+std::unique_ptr<Device> reference_only_device_factory(DeviceType type, const RenderWindow& window) {
+  return type == DeviceType::Hardware ? nullptr : default_device_factory(type, window);
+}
+
+std::unique_ptr<Device> any_opengl_device_factory(DeviceType type, const RenderWindow& window) {
+  if (type == DeviceType::Hardware)
+    return OpenGLDevice::create(window.client_width, window.client_height, window.present, true);
+  return default_device_factory(type, window);
+}
+
 D3DInit::D3DInit(MessageSink messages, DeviceFactory factory)
     : messages_(std::move(messages)), factory_(std::move(factory)) {}
 

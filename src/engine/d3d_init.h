@@ -28,6 +28,11 @@ using DeviceFactory = std::function<std::unique_ptr<Device>(DeviceType, const Re
 // The factory of this build: the hardware device is OpenGL on a GPU (a software OpenGL renderer does not
 // count, so a machine without one takes the fallback); the reference device is our rasterizer.
 std::unique_ptr<Device> default_device_factory(DeviceType type, const RenderWindow& window);
+// A machine without a hardware renderer: only the reference device can be had.
+std::unique_ptr<Device> reference_only_device_factory(DeviceType type, const RenderWindow& window);
+// Any OpenGL renderer, Mesa's software ones included, stands in for hardware: for an OpenGL device asked
+// for by name, and for tests and benchmarks on machines without a GPU.
+std::unique_ptr<Device> any_opengl_device_factory(DeviceType type, const RenderWindow& window);
 
 class D3DInit {
  public:

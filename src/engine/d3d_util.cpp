@@ -105,7 +105,8 @@ std::shared_ptr<Texture> D3DUtil::LoadTextureCached(Device& device, const std::s
     if (c == '\\') c = '/';
   auto texture = device.CreateTextureFromFile(path);
   if (!texture && !texture_folder_.empty())
-    texture = device.CreateTextureFromFile(std::filesystem::path(texture_folder_) / std::filesystem::path(path).filename());
+    texture = device.CreateTextureFromFile(std::filesystem::path(texture_folder_) /
+                                           std::filesystem::path(path).filename());
   if (!texture) return nullptr;
   AddCachedTexture(texture, name);
   return texture;

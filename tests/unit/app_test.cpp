@@ -11,7 +11,6 @@
 #include "app/frmmain.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
-#include "engine/opengl/gl_device.h"
 #include "scan/wmi/fixture_provider.h"
 
 namespace rigview::app {
@@ -25,14 +24,8 @@ Frmmain::ProviderFactory desktop_fixture() {
 }
 
 // A machine without a hardware renderer, and one whose OpenGL renderer counts as hardware.
-std::unique_ptr<engine::Device> no_hardware(engine::DeviceType type, const engine::RenderWindow& w) {
-  return type == engine::DeviceType::Hardware ? nullptr : engine::default_device_factory(type, w);
-}
-std::unique_ptr<engine::Device> any_opengl(engine::DeviceType type, const engine::RenderWindow& w) {
-  if (type == engine::DeviceType::Hardware)
-    return engine::OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
-  return engine::default_device_factory(type, w);
-}
+constexpr auto no_hardware = engine::reference_only_device_factory;
+constexpr auto any_opengl = engine::any_opengl_device_factory;
 
 TEST(DesktopProgram, StartUpAndBuildCycle) {
   std::vector<std::string> messages;

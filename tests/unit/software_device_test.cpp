@@ -11,7 +11,6 @@
 #include "engine/frame.h"
 #include "engine/media_dir.h"
 #include "engine/opengl/egl_context.h"
-#include "engine/opengl/gl_device.h"
 #include "engine/software/software_device.h"
 #include "recording_device.h"
 
@@ -35,11 +34,7 @@ int blue(std::uint32_t c) {
 // A device with the default scene applied, cleared to black. OpenGL takes whatever renderer the
 // machine has, software ones too: the point is that it draws what our rasterizer draws.
 struct Scene {
-  D3DInit init{nullptr, [](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
-                 if (type == DeviceType::Hardware)
-                   return OpenGLDevice::create(w.client_width, w.client_height, w.present, true);
-                 return default_device_factory(type, w);
-               }};
+  D3DInit init{nullptr, any_opengl_device_factory};
   D3DUtil util{init};
   FramePtr root = NewChildFrame(nullptr);
   Image frame;
@@ -257,9 +252,7 @@ TEST(DeviceSetUp, FallsBackToTheReferenceRasterizer) {
   std::vector<std::string> messages;
   // A machine without a hardware renderer.
   D3DInit init([&](MessageKind, std::string_view m) { messages.emplace_back(m); },
-               [](DeviceType type, const RenderWindow& w) {
-                 return type == DeviceType::Hardware ? nullptr : default_device_factory(type, w);
-               });
+               reference_only_device_factory);
   EXPECT_FALSE(init.CreateSimpleDevice(0, {100, 100, nullptr}));
   EXPECT_TRUE(messages.empty());
   ASSERT_TRUE(init.SetUpDevice({100, 100, nullptr}));

@@ -13,9 +13,6 @@
 namespace rigview::engine {
 namespace {
 
-constexpr std::uint32_t kCullClockwise = 2, kCullCounterClockwise = 3;
-constexpr std::uint32_t kShadeFlat = 1;
-
 // Fixed-function numbers to OpenGL enums, indexed by the number.
 constexpr std::array<GLenum, 12> kBlendFactors = {GL_ONE,  // 0 is not a blend factor
                                                   GL_ZERO,
@@ -91,18 +88,7 @@ std::unique_ptr<OpenGLDevice> OpenGLDevice::create(int width, int height, Presen
 }
 
 OpenGLDevice::OpenGLDevice(std::shared_ptr<EglContext> context, PresentTarget target)
-    : context_(std::move(context)), target_(std::move(target)) {
-  transforms_.fill(Matrix::identity());
-  states_[static_cast<std::size_t>(RenderState::ZEnable)] = 1;
-  states_[static_cast<std::size_t>(RenderState::ZWriteEnable)] = 1;
-  states_[static_cast<std::size_t>(RenderState::Lighting)] = 1;
-  states_[static_cast<std::size_t>(RenderState::ShadeMode)] = 2;
-  states_[static_cast<std::size_t>(RenderState::FillMode)] = 3;
-  states_[static_cast<std::size_t>(RenderState::CullMode)] = kCullCounterClockwise;
-  states_[static_cast<std::size_t>(RenderState::ZFunc)] = 4;      // less or equal
-  states_[static_cast<std::size_t>(RenderState::SrcBlend)] = 2;   // one
-  states_[static_cast<std::size_t>(RenderState::DestBlend)] = 1;  // zero
-}
+    : context_(std::move(context)), target_(std::move(target)) {}
 
 OpenGLDevice::~OpenGLDevice() {
   texture_.reset();
@@ -136,29 +122,6 @@ void OpenGLDevice::resize(int width, int height) {
             std::vector<std::uint32_t>(static_cast<std::size_t>(width_) * height_, 0xFF000000u)};
   // The first vertex gives a flat-shaded triangle its colour, as in the fixed-function pipeline we mirror.
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-}
-
-void OpenGLDevice::SetTransform(TransformType type, const Matrix& m) {
-  transforms_[static_cast<std::size_t>(type)] = m;
-}
-Matrix OpenGLDevice::GetTransform(TransformType type) const {
-  return transforms_[static_cast<std::size_t>(type)];
-}
-
-void OpenGLDevice::SetLight(int index, const Light& light) {
-  if (index >= 0 && index < kMaxLights) lights_[static_cast<std::size_t>(index)] = light;
-}
-
-void OpenGLDevice::LightEnable(int index, bool enable) {
-  if (index >= 0 && index < kMaxLights) light_on_[static_cast<std::size_t>(index)] = enable;
-}
-
-void OpenGLDevice::SetRenderState(RenderState state, std::uint32_t value) {
-  states_[static_cast<std::size_t>(state) & 0xFF] = value;
-}
-
-std::uint32_t OpenGLDevice::GetRenderState(RenderState state) const {
-  return states_[static_cast<std::size_t>(state) & 0xFF];
 }
 
 void OpenGLDevice::SetTexture(int stage, std::shared_ptr<Texture> texture) {
@@ -209,7 +172,7 @@ std::shared_ptr<Texture> OpenGLDevice::CreateTextureFromFile(const std::filesyst
 void OpenGLDevice::apply_lights() {
   // Lights are given in world space: place them under the view matrix alone.
   glMatrixMode(GL_MODELVIEW);
-  load(transforms_[static_cast<std::size_t>(TransformType::View)]);
+  load(matrix(TransformType::View));
   const std::uint32_t ga = GetRenderState(RenderState::Ambient);
   const std::array<GLfloat, 4> global{static_cast<float>((ga >> 16) & 0xFF) / 255.0f,
                                       static_cast<float>((ga >> 8) & 0xFF) / 255.0f,
@@ -247,7 +210,7 @@ void OpenGLDevice::apply_state() {
   depth_fix.m[2][2] = 2;
   depth_fix.m[3][2] = -1;
   glMatrixMode(GL_PROJECTION);
-  load(transforms_[static_cast<std::size_t>(TransformType::Projection)] * depth_fix);
+  load(matrix(TransformType::Projection) * depth_fix);
 
   if (GetRenderState(RenderState::Lighting)) {
     glEnable(GL_LIGHTING);
@@ -261,8 +224,7 @@ void OpenGLDevice::apply_state() {
     glColor4f(1, 1, 1, 1);  // unlit: the vertex colour, white when the vertex has none
   }
   glMatrixMode(GL_MODELVIEW);
-  load(transforms_[static_cast<std::size_t>(TransformType::World)] *
-       transforms_[static_cast<std::size_t>(TransformType::View)]);
+  load(matrix(TransformType::World) * matrix(TransformType::View));
 
   if (GetRenderState(RenderState::NormalizeNormals))
     glEnable(GL_NORMALIZE);

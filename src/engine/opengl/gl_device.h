@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/device.h"
+#include "engine/fixed_function_state.h"
 #include "engine/opengl/egl_context.h"
 #include "engine/software/software_device.h"
 
 namespace rigview::engine {
 
-class OpenGLDevice : public Device {
+class OpenGLDevice : public FixedFunctionState {
  public:
   using PresentTarget = SoftwareDevice::PresentTarget;
 
@@ -21,15 +21,6 @@ class OpenGLDevice : public Device {
                                               bool allow_software = false);
   ~OpenGLDevice() override;
 
-  void SetTransform(TransformType type, const Matrix& m) override;
-  Matrix GetTransform(TransformType type) const override;
-  void SetViewport(const Viewport& viewport) override { viewport_ = viewport; }
-  Viewport GetViewport() const override { return viewport_; }
-  void SetMaterial(const Material& material) override { material_ = material; }
-  void SetLight(int index, const Light& light) override;
-  void LightEnable(int index, bool enable) override;
-  void SetRenderState(RenderState state, std::uint32_t value) override;
-  std::uint32_t GetRenderState(RenderState state) const override;
   void SetTexture(int stage, std::shared_ptr<Texture> texture) override;
   void Clear(std::uint32_t color, float z) override;
   void BeginScene() override {}
@@ -44,8 +35,6 @@ class OpenGLDevice : public Device {
   const std::string& renderer() const { return context_->renderer(); }
   void resize(int width, int height);
 
-  static constexpr int kMaxLights = 8;
-
  private:
   OpenGLDevice(std::shared_ptr<EglContext> context, PresentTarget target);
   void release_framebuffer();
@@ -57,12 +46,6 @@ class OpenGLDevice : public Device {
   unsigned framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
   int width_ = 0, height_ = 0;
 
-  std::array<Matrix, 3> transforms_;
-  Viewport viewport_;
-  Material material_;
-  std::array<Light, kMaxLights> lights_{};
-  std::array<bool, kMaxLights> light_on_{};
-  std::array<std::uint32_t, 256> states_{};
   std::shared_ptr<Texture> texture_;
   Image front_;
   std::vector<std::uint32_t> readback_;

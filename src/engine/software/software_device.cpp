@@ -8,13 +8,6 @@
 namespace rigview::engine {
 namespace {
 
-constexpr std::uint32_t kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3;
-constexpr std::uint32_t kShadeFlat = 1;
-
-std::size_t index_of(TransformType t) {
-  return static_cast<std::size_t>(t);
-}
-
 float channel(std::uint32_t c, int shift) {
   return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
 }
@@ -27,15 +20,6 @@ std::uint32_t pack(float r, float g, float b, float a) {
 }  // namespace
 
 SoftwareDevice::SoftwareDevice(int width, int height, PresentTarget target) : target_(std::move(target)) {
-  transforms_.fill(Matrix::identity());
-  // The fixed-function defaults the engine relies on.
-  states_[static_cast<std::size_t>(RenderState::ZEnable)] = 1;
-  states_[static_cast<std::size_t>(RenderState::ZWriteEnable)] = 1;
-  states_[static_cast<std::size_t>(RenderState::Lighting)] = 1;
-  states_[static_cast<std::size_t>(RenderState::ShadeMode)] = 2;
-  states_[static_cast<std::size_t>(RenderState::CullMode)] = kCullCounterClockwise;
-  states_[static_cast<std::size_t>(RenderState::SrcBlend)] = 2;   // one
-  states_[static_cast<std::size_t>(RenderState::DestBlend)] = 1;  // zero
   resize(width, height);
 }
 
@@ -46,29 +30,6 @@ void SoftwareDevice::resize(int width, int height) {
   front_ = color_;
   depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
   viewport_ = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 1};
-}
-
-void SoftwareDevice::SetTransform(TransformType type, const Matrix& m) {
-  transforms_[index_of(type)] = m;
-}
-Matrix SoftwareDevice::GetTransform(TransformType type) const {
-  return transforms_[index_of(type)];
-}
-
-void SoftwareDevice::SetLight(int index, const Light& light) {
-  if (index >= 0 && index < kMaxLights) lights_[index] = light;
-}
-
-void SoftwareDevice::LightEnable(int index, bool enable) {
-  if (index >= 0 && index < kMaxLights) light_on_[index] = enable;
-}
-
-void SoftwareDevice::SetRenderState(RenderState state, std::uint32_t value) {
-  states_[static_cast<std::size_t>(state) & 0xFF] = value;
-}
-
-std::uint32_t SoftwareDevice::GetRenderState(RenderState state) const {
-  return states_[static_cast<std::size_t>(state) & 0xFF];
 }
 
 void SoftwareDevice::SetTexture(int stage, std::shared_ptr<Texture> texture) {
@@ -125,8 +86,8 @@ void SoftwareDevice::shade_vertex(const MeshVertex& in, ClipVertex& out) const {
 
 void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) {
   // Inputs that hold for the whole draw.
-  wvp_ = transforms_[0] * transforms_[1] * transforms_[2];
-  const Matrix& world = transforms_[0];
+  const Matrix& world = matrix(TransformType::World);
+  wvp_ = world * matrix(TransformType::View) * matrix(TransformType::Projection);
   normal_matrix_ = transpose(inverse(world).value_or(Matrix::identity()));
   active_.clear();
   const std::uint32_t ga = GetRenderState(RenderState::Ambient);
@@ -236,7 +197,6 @@ void SoftwareDevice::rasterize(const ScreenVertex& v0, const ScreenVertex& v1, c
   if (area == 0 || !std::isfinite(area)) return;
   const std::uint32_t cull = GetRenderState(RenderState::CullMode);
   if ((cull == kCullCounterClockwise && area < 0) || (cull == kCullClockwise && area > 0)) return;
-  (void)kCullNone;
 
   const float min_x =
       std::max<float>(static_cast<float>(viewport_.x), std::floor(std::min({v0.x, v1.x, v2.x})));

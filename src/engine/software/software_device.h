@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/device.h"
+#include "engine/fixed_function_state.h"
 #include "engine/geometry.h"
 #include "engine/software/image.h"
 
@@ -25,22 +25,13 @@ class SoftwareTexture : public Texture {
   Image image_;
 };
 
-class SoftwareDevice : public Device {
+class SoftwareDevice : public FixedFunctionState {
  public:
   // Receives each presented frame.
   using PresentTarget = std::function<void(const Image&)>;
 
   SoftwareDevice(int width, int height, PresentTarget target = nullptr);
 
-  void SetTransform(TransformType type, const Matrix& m) override;
-  Matrix GetTransform(TransformType type) const override;
-  void SetViewport(const Viewport& viewport) override { viewport_ = viewport; }
-  Viewport GetViewport() const override { return viewport_; }
-  void SetMaterial(const Material& material) override { material_ = material; }
-  void SetLight(int index, const Light& light) override;
-  void LightEnable(int index, bool enable) override;
-  void SetRenderState(RenderState state, std::uint32_t value) override;
-  std::uint32_t GetRenderState(RenderState state) const override;
   void SetTexture(int stage, std::shared_ptr<Texture> texture) override;
   void Clear(std::uint32_t color, float z) override;
   void BeginScene() override {}
@@ -58,8 +49,6 @@ class SoftwareDevice : public Device {
   // Resizes the buffers (the view was resized); the viewport becomes the whole target.
   void resize(int width, int height);
 
-  static constexpr int kMaxLights = 8;
-
  private:
   struct ClipVertex {
     float x, y, z, w;  // clip space
@@ -76,12 +65,6 @@ class SoftwareDevice : public Device {
   void rasterize(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
   ScreenVertex to_screen(const ClipVertex& v) const;
 
-  std::array<Matrix, 3> transforms_;
-  Viewport viewport_;
-  Material material_;
-  std::array<Light, kMaxLights> lights_{};
-  std::array<bool, kMaxLights> light_on_{};
-  std::array<std::uint32_t, 256> states_{};
   std::shared_ptr<SoftwareTexture> texture_;
   Image color_, front_;
   std::vector<float> depth_;
