@@ -145,11 +145,8 @@ constexpr IconGlyph kGlyphs[] = {
 QPixmap draw(Glyph glyph, bool hover) {
   QPixmap pm = crisp_pixmap({32, 32});
   QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(hover ? kTileHoverColour : kTileColour);
-  p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 6, 6);
-  QPen pen(hover ? QColor(120, 255, 140) : QColor(225, 238, 245), 2.2);
+  draw_tile(p, {32, 32}, 6, hover);
+  QPen pen(hover ? kHoverInk : QColor(225, 238, 245), 2.2);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   p.setPen(pen);

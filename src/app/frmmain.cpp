@@ -269,6 +269,21 @@ QMenu* Frmmain::tab_menu(const QString& tab) const {
   return it == tab_menus_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// The zoom buttons and the pan pad: each is one camera command.
+struct CameraMove {
+  Command command;
+  CameraCommand camera;
+};
+constexpr CameraMove kCameraMoves[] = {
+    {Command::ZoomIn, CameraCommand::In},     {Command::ZoomOut, CameraCommand::Out},
+    {Command::MoveUp, CameraCommand::Up},     {Command::MoveLeft, CameraCommand::Left},
+    {Command::MoveDown, CameraCommand::Down}, {Command::MoveRight, CameraCommand::Right},
+};
+
+}  // namespace
+
 void Frmmain::run(Command c) {
   // Web pages and the About box need no model; every other command waits until it is assembled.
   switch (c) {
@@ -292,6 +307,12 @@ void Frmmain::run(Command c) {
       break;
   }
   if (!pc_ || !pc_->model_ready()) return;
+  for (const CameraMove& m : kCameraMoves)
+    if (m.command == c) {
+      pc_->camera_command(m.camera);
+      update_caption();
+      return;
+    }
   switch (c) {
     case Command::BuildPc:
       mnuslpc_Click();
@@ -301,24 +322,6 @@ void Frmmain::run(Command c) {
       break;
     case Command::ViewAll:
       pc_->ViewAllParts();
-      break;
-    case Command::ZoomIn:
-      pc_->camera_command(CameraCommand::In);
-      break;
-    case Command::ZoomOut:
-      pc_->camera_command(CameraCommand::Out);
-      break;
-    case Command::MoveUp:
-      pc_->camera_command(CameraCommand::Up);
-      break;
-    case Command::MoveLeft:
-      pc_->camera_command(CameraCommand::Left);
-      break;
-    case Command::MoveDown:
-      pc_->camera_command(CameraCommand::Down);
-      break;
-    case Command::MoveRight:
-      pc_->camera_command(CameraCommand::Right);
       break;
     case Command::Lights:
       util_->ToggleSecondLight([this](bool on) { set_indicator(2, on); });

@@ -30,17 +30,14 @@ QPixmap toggle_picture(bool hidden, bool hover) {
 QPixmap logo_picture(bool hover) {
   QPixmap pm = crisp_pixmap({96, 32});
   QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(hover ? kTileHoverColour : kTileColour);
-  p.drawRoundedRect(QRectF(0.5, 0.5, 95, 31), 8, 8);
+  draw_tile(p, {96, 32}, 8, hover);
   p.setBrush(QColor(90, 220, 120));
   p.drawRoundedRect(QRectF(8, 8, 10, 16), 2, 2);
   QFont f("DejaVu Sans");
   f.setBold(true);
   f.setPixelSize(15);
   p.setFont(f);
-  p.setPen(hover ? QColor(120, 255, 140) : Qt::white);
+  p.setPen(hover ? kHoverInk : Qt::white);
   p.drawText(QRectF(22, 0, 72, 32), Qt::AlignVCenter | Qt::AlignLeft, "Rigview");
   return pm;
 }
