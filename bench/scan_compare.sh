@@ -27,8 +27,8 @@ mean_ms() {
 }
 
 ours=$(mean_ms "$cli" scan --out "$out/report")
-lshw_ms=$(mean_ms lshw -quiet -short)
+lshw_ms=$(mean_ms lshw -quiet -json)
 inxi_ms=$(mean_ms inxi -Fxxc0 --tty)
-printf '%-22s %10s ms\n' "rigview-cli scan" "$ours" "lshw -short" "$lshw_ms" "inxi -Fxx" "$inxi_ms"
+printf '%-22s %10s ms\n' "rigview-cli scan" "$ours" "lshw -json" "$lshw_ms" "inxi -Fxx" "$inxi_ms"
 printf 'lshw / rigview: %.1fx   inxi / rigview: %.1fx   (%s runs each)\n' \
   "$(echo "$lshw_ms / $ours" | bc -l)" "$(echo "$inxi_ms / $ours" | bc -l)" "$runs"

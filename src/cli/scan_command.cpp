@@ -6,6 +6,7 @@
 
 #include "cli/args.h"
 #include "scan/linux/linux_provider.h"
+#include "scan/privileged/admin_read.h"
 #include "scan/repwmi.h"
 #include "scan/wmi/fixture_provider.h"
 #include "util/program_folder.h"
@@ -14,8 +15,10 @@ namespace rigview::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rigview-cli scan [--sysroot DIR | --fixture FILE.json] [--namespace NS] [--out PATH]\n"
+    "usage: rigview-cli scan [--sysroot DIR | --fixture FILE.json | --privileged] [--namespace NS] [--out "
+    "PATH]\n"
     "Scans this machine (or a recorded system tree, or a fixture file) and writes the report file.\n"
+    "--privileged asks for administrator rights (pkexec) to read the firmware's hardware table.\n"
     "The default output is the file \"report\" in the program folder.\n";
 
 // A one-line progress bar on a terminal; silence otherwise.
@@ -52,7 +55,7 @@ class TerminalProgress : public ScanObserver {
 
 int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
   try {
-    const Args args(argv, {{"--sysroot", "--fixture", "--namespace", "--out"}, {"--help"}});
+    const Args args(argv, {{"--sysroot", "--fixture", "--namespace", "--out"}, {"--help", "--privileged"}});
     if (args.flag("--help")) {
       out << kUsage;
       return 0;
@@ -60,6 +63,9 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     const auto sysroot = args.value("--sysroot");
     const auto fixture = args.value("--fixture");
     if (sysroot && fixture) throw UsageError("--sysroot and --fixture exclude each other");
+    const bool privileged = args.flag("--privileged");
+    if (privileged && (sysroot || fixture))
+      throw UsageError("--privileged scans this machine: it excludes --sysroot and --fixture");
 
     std::unique_ptr<wmi::Provider> provider;
     if (fixture) {
@@ -76,7 +82,13 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
         err << "rigview-cli scan: system root '" << root.string() << "' is not a directory\n";
         return 1;
       }
-      provider = std::make_unique<LinuxProvider>(root);
+      if (privileged) {
+        std::string warning;
+        provider = make_admin_provider(warning);
+        if (!warning.empty()) err << "rigview-cli scan: " << warning << '\n';
+      } else {
+        provider = std::make_unique<LinuxProvider>(root);
+      }
     }
 
     WmiConnection connection;

@@ -22,7 +22,7 @@ struct WmiConnection {
   std::string password;
 };
 
-struct CollectorSpec;
+struct CollectorRow;
 
 class ReportScanner {
  public:
@@ -36,47 +36,17 @@ class ReportScanner {
 
   const std::string& report_text() const { return report_text_; }
 
-  void collect_baseboard();
-  void collect_battery();
-  void collect_bios();
-  void collect_diskdrive();
-  void collect_fan();
-  void collect_heatpipe();
-  void collect_infrared();
-  void collect_motherboard();
-  void collect_parallel();
-  void collect_pci();
-  void collect_pcmcia();
-  void collect_pointing();
-  void collect_refrigeration();
-  void collect_scsi();
-  void collect_serial();
-  void collect_sound();
-  void collect_systemmemory();
-  void collect_tape();
-  void collect_tempprobe();
-  void collect_video();
-  void collect_memcard();
-  void collect_cd();
-  void collect_cpu();
-  void collect_floppy();
-  void collect_os();
-  void collect_keyboard();
-  void collect_usb();
-  void collect_ethernet();
-  void collect_1394();
-  void collect_connectors();
-  void collect_enclosure();
-  void collect_pbattery();
-  void collect_wireless();
+  // Runs the collector of that name (a row of kCollectors) and appends its section; false when there
+  // is no such collector.
+  bool collect(std::string_view name);
 
  private:
-  void run_collector(SectionId section);
-  void collect_processors();
+  void run_collector(const CollectorRow& row);
+  void collect_processors(const CollectorRow& row);
   // Connects and runs one query; none when the connection or the query fails.
   std::optional<wmi::SWbemObjectSet> query(std::string_view wql);
   void append(std::string_view value);
-  void instance(const CollectorSpec& spec, const wmi::SWbemObject& object);
+  void instance(const CollectorRow& row, const wmi::SWbemObject& object);
 
   wmi::Provider& provider_;
   WmiConnection connection_;

@@ -12,7 +12,7 @@ for example in desktop laptop; do
   cmp "$out/$example.report" "$data/$example.report"
   passed=$((passed + 1))
 done
-for machine in desktop laptop vm container; do
+for machine in desktop laptop vm container modern_desktop modern_laptop; do
   "$cli" scan --sysroot "$data/sysroots/$machine" --out "$out/$machine.report"
   cmp "$out/$machine.report" "$data/sysroots/$machine.report"
   "$cli" tree --report "$out/$machine.report" --host RECORDED --ip 192.0.2.20 | cmp - "$data/sysroots/$machine.tree.txt"
@@ -23,4 +23,5 @@ done
 if "$cli" scan --fixture "$data/desktop.report" --out "$out/x" 2>/dev/null; then echo "a non-JSON fixture was accepted"; exit 1; fi
 if "$cli" scan --sysroot /nonexistent --out "$out/x" 2>/dev/null; then echo "a missing sysroot was accepted"; exit 1; fi
 if "$cli" scan --fixture a --sysroot b 2>/dev/null; then echo "--fixture with --sysroot was accepted"; exit 1; fi
-echo "cli scan: $((passed + 4)) passed, 0 failed"
+if "$cli" scan --privileged --sysroot b 2>/dev/null; then echo "--privileged with --sysroot was accepted"; exit 1; fi
+echo "cli scan: $((passed + 5)) passed, 0 failed"

@@ -1,10 +1,13 @@
 // The Linux provider on recorded machines, the SMBIOS decoder, and a scan of this machine.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <cstdlib>
 #include <fstream>
 
 #include "scan/linux/linux_provider.h"
 #include "scan/linux/smbios.h"
+#include "scan/linux/sources.h"
 #include "scan/linux/sysroot.h"
 #include "scan_fixture.h"
 #include "util/text.h"
@@ -30,11 +33,56 @@ std::string scan_root(const std::string& root) {
 // desktop: raw SMBIOS, libata and NVMe disks, a four-slot card reader, USB input, hwmon, Wi-Fi.
 // laptop: no raw table (udev memory data instead), i8042 input, batteries, an APU.
 // vm: almost nothing and no DMI. container: unreadable and broken attributes.
+// modern_desktop (as a user): HDMI audio beside onboard audio, Bluetooth, three fans and an ACPI fan.
+// modern_laptop (as root): I2C touchpad, Bluetooth mouse, USB Ethernet, a table without a battery record.
 TEST(LinuxProvider, RecordedMachinesGiveTheirReports) {
-  for (const char* machine : {"desktop", "laptop", "vm", "container"}) {
+  for (const char* machine : {"desktop", "laptop", "vm", "container", "modern_desktop", "modern_laptop"}) {
     const std::string expected = slurp(kSysroots + machine + ".report");
     ASSERT_FALSE(expected.empty()) << machine;
     EXPECT_EQ(scan_root(kSysroots + machine), expected) << machine;
+  }
+}
+
+// Small variants of real machines, each with the section it is about.
+TEST(LinuxProvider, VariantsOfRealMachines) {
+  struct Case {
+    const char* variant;
+    const char* section;
+    std::vector<std::string> lines;  // the count, then the value lines
+  };
+  const Case cases[] = {
+      // One instance per card, named by its first codec or its controller; codec files are not read.
+      {"sound_per_card",
+       "Sound",
+       {"3", "Realtek High Definition Audio", "AMD High Definition Audio Device",
+        "Logitech G935 Gaming Headset"}},
+      // I2C and SMBus touchpads are built in; Bluetooth devices on one adapter stay apart.
+      {"touchpad_bluetooth",
+       "Pointing",
+       {"4", "PS/2 Compatible Mouse", "PS/2 Compatible Mouse", "USB Input Device", "USB Input Device"}},
+      {"touchpad_bluetooth", "Keyboard", {"1", "USB Input Device"}},
+      // USB adapters go by their own names, not their controller's.
+      {"usb_network", "Ethernet", {"0"}},
+      {"usb_network", "Wireless", {"1", "tp-link 802.11ac nic"}},
+      // A designator without a string is empty, not the previous connector's.
+      {"connector_without_designator",
+       "Connectors",
+       {"3", "RJ45 LAN", "LAN1", "31", "", "JUSB1", "16", "", "SATA1", "32"}},
+      // A table without the class's structures: the sources a normal user's scan reads.
+      {"smbios_without_battery", "PBattery", {"1", "Portable Battery"}},
+      {"smbios_without_battery", "Memory", {"1", "12"}},
+      {"smbios_without_battery", "Temperature", {"1", "CPU Thermal Probe"}},
+      // Each spinning fan once; the ACPI fan is one of them.
+      {"fans_counted_once", "Fan", {"3", "Cooling Device", "Cooling Device", "Cooling Device"}},
+      // LPT1 is the port at 0x378, whatever order the firmware lists them in.
+      {"parallel_ports", "Parallel", {"2", "Printer Port (LPT1)", "OK", "ECP Printer Port (LPT2)", "OK"}},
+      {"scsi_other_storage", "SCSI", {"1", "Red Hat, Inc. Virtio 1.0 block device"}},
+      // Port attributes readable by root only: the firmware's active UART counts, a placeholder does not.
+      {"serial_root_only", "Serial", {"1", "Communications Port (COM1)", "OK"}},
+  };
+  for (const Case& c : cases) {
+    const std::string report = scan_root(kSysroots + "variants/" + c.variant);
+    EXPECT_EQ(section_lines(report, c.section), c.lines) << c.variant << ": " << c.section;
   }
 }
 
@@ -82,6 +130,86 @@ TEST(SysRoot, LinksOutOfTheTreeAreNotFollowed) {
   EXPECT_EQ(root.text("/sys/class/dmi/id/board_vendor"), std::nullopt) << "dangling link";
   EXPECT_EQ(root.text("/sys/class/dmi/id/bios_vendor"), std::nullopt) << "a directory";
   EXPECT_EQ(root.number("/sys/bus/pci/devices/0000:00:02.0/vendor", 16), std::nullopt);
+}
+
+// A scratch system tree, removed when the test ends.
+class ScratchTree {
+ public:
+  ScratchTree() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rigview-sysroot-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~ScratchTree() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  std::filesystem::path path(const std::string& p) const {
+    const auto full = root_ / std::filesystem::path(p).relative_path();
+    std::filesystem::create_directories(full.parent_path());
+    return full;
+  }
+  void write(const std::string& p, const std::string& text) const { std::ofstream(path(p)) << text; }
+  void link(const std::string& p, const std::string& target) const {
+    std::filesystem::create_symlink(target, path(p));
+  }
+  std::string root() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+TEST(SysRoot, AbsoluteLinksResolveInsideTheTree) {
+  ScratchTree t;
+  t.write("/etc/hostname", "recorded-host\n");
+  t.write("/sys/devices/virtual/dmi/id/board_vendor", "Recorded Maker\n");
+  t.link("/sys/class/dmi/id/board_vendor", "/etc/hostname");
+  t.link("/sys/class/dmi/id/bios_vendor", "/sys/devices/virtual/dmi/id/board_vendor");
+  t.link("/sys/class/dmi/id/bios_version", "../../../../../../../../../../etc/hostname");
+  t.link("/sys/class/loop/a", "/sys/class/loop/b");
+  t.link("/sys/class/loop/b", "/sys/class/loop/a");
+  const SysRoot root(t.root());
+  EXPECT_EQ(root.text("/sys/class/dmi/id/board_vendor"), "recorded-host") << "the tree's own /etc/hostname";
+  EXPECT_EQ(root.text("/sys/class/dmi/id/bios_vendor"), "Recorded Maker");
+  EXPECT_EQ(root.text("/sys/class/dmi/id/bios_version"), "recorded-host") << "'..' stops at the tree's root";
+  EXPECT_EQ(root.resolve("/sys/class/dmi/id/board_vendor"), "/etc/hostname");
+  EXPECT_EQ(root.text("/sys/class/loop/a"), std::nullopt) << "a link loop";
+  EXPECT_EQ(root.resolve("/sys/class/loop/a"), std::nullopt);
+  EXPECT_EQ(section_lines(scan_root(t.root()), "Baseboard"),
+            (std::vector<std::string>{"1", "recorded-host"}));
+}
+
+// A FIFO or a device node where a file belongs reads as unreadable at once instead of blocking.
+TEST(SysRoot, NonRegularFilesAreNotRead) {
+  ScratchTree t;
+  t.write("/proc/asound/cards", "");
+  ASSERT_EQ(::mkfifo(t.path("/proc/cpuinfo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(t.path("/sys/class/dmi/id/board_vendor").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(t.path("/sys/firmware/dmi/tables/DMI").c_str(), 0600), 0);
+  t.link("/sys/class/dmi/id/bios_vendor", "/dev/zero");  // inside the tree: absent
+  const SysRoot root(t.root());
+  EXPECT_EQ(root.text("/proc/cpuinfo"), std::nullopt);
+  EXPECT_EQ(root.bytes("/sys/firmware/dmi/tables/DMI", 100), std::nullopt);
+  EXPECT_EQ(root.text("/proc/asound/cards"), "") << "an empty regular file is empty text";
+  const SysRoot live("/");
+  EXPECT_EQ(live.text("/dev/zero"), std::nullopt);
+  const std::string report = scan_root(t.root());
+  EXPECT_EQ(section_lines(report, "Baseboard"), std::vector<std::string>{"0"});
+}
+
+// On this machine: PCI names come from the hardware database wherever it knows the device, and the
+// PCI id database is read only for the others.
+TEST(LinuxSources, PciNamesFromTheHardwareDatabase) {
+  LinuxSources src("/");
+  std::size_t unknown = 0, known = 0;
+  for (const std::string& address : src.root.list("/sys/bus/pci/devices")) {
+    const auto modalias = src.root.text("/sys/bus/pci/devices/" + address + "/modalias");
+    const UdevProperties hw = modalias ? src.names.hwdb(*modalias) : UdevProperties{};
+    const bool has_names = hw.count("ID_VENDOR_FROM_DATABASE") && hw.count("ID_MODEL_FROM_DATABASE");
+    (has_names ? known : unknown) += 1;
+  }
+  if (known == 0) GTEST_SKIP() << "no hardware database, or no PCI bus, on this machine";
+  ASSERT_EQ(src.pci().size(), known + unknown);
+  EXPECT_LE(src.names.id_database_lookups(), 2 * unknown) << known << " devices the hardware database knows";
 }
 
 // This machine, whatever it is: a well-formed report of valid text.

@@ -1,7 +1,9 @@
-// Classes decoded from SMBIOS: the raw table when it is readable (root), otherwise the kernel's
-// world-readable /sys/class/dmi/id strings and the udev database's decoded memory modules.
+// Classes decoded from SMBIOS: the raw table when it is readable (root) and holds structures of the
+// class's type, otherwise what a normal user can read: the kernel's /sys/class/dmi/id strings, the udev
+// database's decoded memory modules, hwmon and the power supplies.
 #include <array>
 
+#include "scan/linux/smbios_fields.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
 
@@ -12,9 +14,17 @@ using wmi::Instance;
 using wmi::Value;
 
 constexpr const char* kDmiId = "/sys/class/dmi/id/";
+constexpr std::string_view kAcpiFanChip = "acpi_fan";
 
 Value string_or_null(const std::optional<std::string>& s) {
   return s ? Value::of(*s) : Value::null();
+}
+
+// A string field of a structure: index 0 means the firmware has no string there, which reads as an
+// empty text; a field past the structure's end or a dangling index cannot be read (Null).
+Value string_field(const SmbiosStructure& s, std::size_t offset) {
+  if (s.byte(offset) == 0) return Value::of("");
+  return string_or_null(s.string(offset));
 }
 
 // Memory form factors: SMBIOS code (type 17, offset 0Eh) -> CIM FormFactor code; 0 for those CIM lacks.
@@ -65,10 +75,11 @@ constexpr std::array<FormFactorName, 16> kUdevFormFactors = {{
 // Cooling device types (type 27, offset 06h, bits 4:0) by the class they belong to.
 enum class Cooling { Fan, HeatPipe, Refrigeration, Other };
 Cooling cooling_kind(std::uint8_t type_and_status) {
-  const int type = type_and_status & 0x1F;
-  if (type == 0x08) return Cooling::HeatPipe;
-  if (type == 0x09) return Cooling::Refrigeration;
-  if (type >= 0x03 && type <= 0x07) return Cooling::Fan;
+  using namespace smbios::cooling_device;
+  const int type = type_and_status & kTypeMask;
+  if (type == kHeatPipe) return Cooling::HeatPipe;
+  if (type == kRefrigeration) return Cooling::Refrigeration;
+  if (type >= kFan && type <= kPowerSupplyFan) return Cooling::Fan;
   return Cooling::Other;
 }
 constexpr std::array<std::string_view, 8> kCoolingNames = {
@@ -77,12 +88,12 @@ constexpr std::array<std::string_view, 8> kCoolingNames = {
 std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view fallback_name,
                               std::string_view property) {
   std::vector<Instance> out;
-  for (const SmbiosStructure* s : src.smbios_of_type(27)) {
-    const std::uint8_t type = s->byte(0x06).value_or(0);
+  for (const SmbiosStructure* s : src.smbios_of_type(smbios::kCoolingDevice)) {
+    const std::uint8_t type = s->byte(smbios::cooling_device::kTypeAndStatus).value_or(0);
     if (cooling_kind(type) != kind) continue;
-    std::string name = s->string(0x0E).value_or("");
+    std::string name = s->string(smbios::cooling_device::kDescription).value_or("");
     if (name.empty()) {
-      const int t = type & 0x1F;
+      const int t = type & smbios::cooling_device::kTypeMask;
       name = kind == Cooling::Fan && t < static_cast<int>(kCoolingNames.size())
                  ? std::string(kCoolingNames[t])
                  : std::string(fallback_name);
@@ -96,9 +107,9 @@ std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view 
 
 std::vector<Instance> read_baseboard(LinuxSources& src) {
   std::vector<Instance> out;
-  if (src.has_smbios_table()) {
-    for (const SmbiosStructure* s : src.smbios_of_type(2))
-      out.push_back({{"Manufacturer", string_or_null(s->string(0x04))}});
+  if (src.has_smbios(smbios::kBaseboard)) {
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kBaseboard))
+      out.push_back({{"Manufacturer", string_field(*s, smbios::baseboard::kManufacturer)}});
     return out;
   }
   if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor"))
@@ -108,10 +119,10 @@ std::vector<Instance> read_baseboard(LinuxSources& src) {
 
 std::vector<Instance> read_bios(LinuxSources& src) {
   std::vector<Instance> out;
-  if (src.has_smbios_table()) {
-    for (const SmbiosStructure* s : src.smbios_of_type(0))
-      out.push_back(
-          {{"Name", string_or_null(s->string(0x05))}, {"Manufacturer", string_or_null(s->string(0x04))}});
+  if (src.has_smbios(smbios::kBios)) {
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kBios))
+      out.push_back({{"Name", string_field(*s, smbios::bios::kVersion)},
+                     {"Manufacturer", string_field(*s, smbios::bios::kVendor)}});
     return out;
   }
   const auto vendor = src.root.text(std::string(kDmiId) + "bios_vendor");
@@ -123,9 +134,10 @@ std::vector<Instance> read_bios(LinuxSources& src) {
 
 std::vector<Instance> read_system_slots(LinuxSources& src) {
   std::vector<Instance> out;
-  for (const SmbiosStructure* s : src.smbios_of_type(9)) {
-    const auto usage = s->byte(0x07);
-    out.push_back({{"SlotDesignation", string_or_null(s->string(0x04))},
+  using namespace smbios::system_slot;
+  for (const SmbiosStructure* s : src.smbios_of_type(smbios::kSystemSlot)) {
+    const auto usage = s->byte(kCurrentUsage);
+    out.push_back({{"SlotDesignation", string_field(*s, kDesignation)},
                    {"CurrentUsage", usage ? Value::of(static_cast<int>(*usage)) : Value::null()}});
   }
   return out;
@@ -133,10 +145,11 @@ std::vector<Instance> read_system_slots(LinuxSources& src) {
 
 std::vector<Instance> read_port_connectors(LinuxSources& src) {
   std::vector<Instance> out;
-  for (const SmbiosStructure* s : src.smbios_of_type(8)) {
-    const auto port = s->byte(0x08);
-    out.push_back({{"ExternalReferenceDesignator", string_or_null(s->string(0x06))},
-                   {"InternalReferenceDesignator", string_or_null(s->string(0x04))},
+  using namespace smbios::port_connector;
+  for (const SmbiosStructure* s : src.smbios_of_type(smbios::kPortConnector)) {
+    const auto port = s->byte(kPortType);
+    out.push_back({{"ExternalReferenceDesignator", string_field(*s, kExternalDesignator)},
+                   {"InternalReferenceDesignator", string_field(*s, kInternalDesignator)},
                    {"PortType", port ? Value::of(static_cast<int>(*port)) : Value::null()}});
   }
   return out;
@@ -144,12 +157,13 @@ std::vector<Instance> read_port_connectors(LinuxSources& src) {
 
 std::vector<Instance> read_enclosure(LinuxSources& src) {
   std::vector<Instance> out;
-  if (src.has_smbios_table()) {
-    for (const SmbiosStructure* s : src.smbios_of_type(3)) {
-      const auto b = s->byte(0x05);
+  if (src.has_smbios(smbios::kEnclosure)) {
+    using namespace smbios::enclosure;
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kEnclosure)) {
+      const auto b = s->byte(kType);
       if (!b) continue;
-      out.push_back({{"ChassisTypes", Value::array({Value::of(*b & 0x7F)})},
-                     {"LockPresent", Value::of((*b & 0x80) != 0)}});
+      out.push_back({{"ChassisTypes", Value::array({Value::of(*b & kTypeMask)})},
+                     {"LockPresent", Value::of((*b & kLockBit) != 0)}});
     }
     return out;
   }
@@ -162,11 +176,12 @@ std::vector<Instance> read_enclosure(LinuxSources& src) {
 
 std::vector<Instance> read_physical_memory(LinuxSources& src) {
   std::vector<Instance> out;
-  if (src.has_smbios_table()) {
-    for (const SmbiosStructure* s : src.smbios_of_type(17)) {
-      const std::uint16_t size = s->word(0x0C).value_or(0);
-      if (size == 0 || size == 0xFFFF) continue;  // empty slot, or size unknown
-      const std::uint8_t ff = s->byte(0x0E).value_or(2);
+  if (src.has_smbios(smbios::kMemoryDevice)) {
+    using namespace smbios::memory_device;
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kMemoryDevice)) {
+      const std::uint16_t size = s->word(kSize).value_or(kSizeEmpty);
+      if (size == kSizeEmpty || size == kSizeUnknown) continue;
+      const std::uint8_t ff = s->byte(kFormFactor).value_or(kFormFactorUnknown);
       const int cim = ff < kSmbiosToCimFormFactor.size() ? kSmbiosToCimFormFactor[ff] : 0;
       out.push_back({{"FormFactor", Value::of(cim)}});
     }
@@ -195,20 +210,22 @@ std::vector<Instance> read_physical_memory(LinuxSources& src) {
 }
 
 std::vector<Instance> read_fans(LinuxSources& src) {
-  if (src.has_smbios_table()) {
+  if (src.has_smbios(smbios::kCoolingDevice)) {
     auto fans = cooling(src, Cooling::Fan, "Cooling Device", "Description");
     if (!fans.empty()) return fans;
   }
-  // Without cooling devices in the table, fans that hwmon sees spinning, and ACPI fans.
+  // Without cooling devices in the table: each fan hwmon sees spinning, once. The firmware's ACPI fan
+  // objects mostly describe one of those same fans, so they count only on a machine whose fans no
+  // monitoring chip reports; the ACPI fan driver's own hwmon chip is that same object again.
   std::vector<Instance> out;
-  for (const std::string& chip : src.root.list("/sys/class/hwmon")) {
-    const std::string dir = "/sys/class/hwmon/" + chip + "/";
-    for (const std::string& file : src.root.list(dir)) {
-      if (file.rfind("fan", 0) != 0 || !file.ends_with("_input")) continue;
-      if (src.root.number(dir + file).value_or(0) <= 0) continue;
+  bool monitored = false;
+  for (const HwmonChip& chip : src.hwmon_chips()) {
+    if (chip.name == kAcpiFanChip) continue;
+    monitored = monitored || !chip.fans.empty();
+    for (std::size_t i = 0; i < chip.spinning_fans(); ++i)
       out.push_back({{"Description", Value::of("Cooling Device")}});
-    }
   }
+  if (monitored) return out;
   for (const std::string& dev : src.root.list("/sys/class/thermal"))
     if (dev.rfind("cooling_device", 0) == 0 && src.root.text("/sys/class/thermal/" + dev + "/type") == "Fan")
       out.push_back({{"Description", Value::of("Cooling Device")}});
@@ -269,11 +286,12 @@ constexpr std::array<ChipPlace, 14> kChipPlaces = {{
 
 std::vector<Instance> read_temperature_probes(LinuxSources& src) {
   std::vector<Instance> out;
-  if (src.has_smbios_table()) {
-    for (const SmbiosStructure* s : src.smbios_of_type(28)) {
-      std::string d = s->string(0x04).value_or("");
+  if (src.has_smbios(smbios::kTemperatureProbe)) {
+    using namespace smbios::temperature_probe;
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kTemperatureProbe)) {
+      std::string d = s->string(kDescription).value_or("");
       if (d.empty()) {
-        const int loc = s->byte(0x05).value_or(2) & 0x1F;
+        const int loc = s->byte(kLocationAndStatus).value_or(kLocationUnknown) & kLocationMask;
         d = std::string(loc < static_cast<int>(kProbeLocations.size()) ? kProbeLocations[loc] : "Unknown") +
             " Temperature Probe";
       }
@@ -282,15 +300,10 @@ std::vector<Instance> read_temperature_probes(LinuxSources& src) {
     if (!out.empty()) return out;
   }
   // One probe per hwmon chip with temperature inputs, described by where such a chip sits.
-  for (const std::string& chip : src.root.list("/sys/class/hwmon")) {
-    const std::string dir = "/sys/class/hwmon/" + chip + "/";
-    const std::string name = src.root.text(dir + "name").value_or("");
-    bool has_temp = false;
-    for (const std::string& file : src.root.list(dir))
-      has_temp = has_temp || (file.rfind("temp", 0) == 0 && file.ends_with("_input"));
-    if (!has_temp) continue;
+  for (const HwmonChip& chip : src.hwmon_chips()) {
+    if (!chip.has_temperature) continue;
     for (const ChipPlace& p : kChipPlaces)
-      if (name.rfind(p.chip_prefix, 0) == 0) {
+      if (chip.name.starts_with(p.chip_prefix)) {
         out.push_back({{"Description", Value::of(std::string(p.description))}});
         break;
       }
@@ -304,18 +317,13 @@ std::vector<Instance> read_motherboard(LinuxSources&) {
 
 std::vector<Instance> read_portable_batteries(LinuxSources& src) {
   std::vector<Instance> out;
-  if (src.has_smbios_table()) {
-    for (std::size_t i = 0; i < src.smbios_of_type(22).size(); ++i)
+  if (src.has_smbios(smbios::kPortableBattery)) {
+    for (std::size_t i = 0; i < src.smbios_of_type(smbios::kPortableBattery).size(); ++i)
       out.push_back({{"Description", Value::of("Portable Battery")}});
     return out;
   }
-  for (const std::string& supply : src.root.list("/sys/class/power_supply")) {
-    const std::string dir = "/sys/class/power_supply/" + supply + "/";
-    if (src.root.text(dir + "type") != "Battery") continue;
-    const auto scope = src.root.text(dir + "scope");
-    if (scope && *scope != "System") continue;  // a mouse's or a headset's battery
-    out.push_back({{"Description", Value::of("Portable Battery")}});
-  }
+  for (const PowerSupply& supply : src.power_supplies())
+    if (supply.is_system_battery()) out.push_back({{"Description", Value::of("Portable Battery")}});
   return out;
 }
 

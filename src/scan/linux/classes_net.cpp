@@ -1,5 +1,6 @@
 // Network adapters: the interfaces that belong to a device, named from the device databases.
 #include <set>
+#include <tuple>
 
 #include "scan/linux/sources.h"
 #include "util/text.h"
@@ -38,17 +39,17 @@ std::vector<Adapter> adapters(LinuxSources& src) {
     std::string model = props.count("ID_MODEL_FROM_DATABASE") ? props["ID_MODEL_FROM_DATABASE"] : "";
     const std::string path = src.root.resolve(dir + "/device").value_or("");
     if (model.empty()) {
-      if (const auto pci = src.pci_parent(path)) {
+      // A USB adapter sits below a PCI USB controller: its own USB identity names it, not the controller.
+      if (const auto usb = LinuxSources::usb_device(path)) {
+        std::tie(vendor, model) = src.usb_names(*usb);
+        if (model.empty()) model = iface;
+      } else if (const auto pci = src.pci_parent(path)) {
         if (const PciDevice* d = src.pci_at(*pci)) {
           vendor = d->vendor_name;
           model = d->device_name.empty() ? d->name() : d->device_name;
         }
       } else {
-        // USB adapters: the device's own strings.
-        const std::string usb_dir =
-            path.substr(0, path.rfind(':') == std::string::npos ? path.size() : path.rfind('/'));
-        vendor = src.root.text(usb_dir + "/manufacturer").value_or("");
-        model = src.root.text(usb_dir + "/product").value_or(iface);
+        model = iface;  // a platform device: nothing names it but its interface
       }
     }
     a.maker = vendor;

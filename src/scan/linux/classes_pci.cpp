@@ -1,6 +1,7 @@
 // Classes that are PCI functions of a given class code, named from the device databases.
 #include <initializer_list>
 
+#include "scan/linux/pci_classes.h"
 #include "scan/linux/sources.h"
 
 namespace rigview {
@@ -8,6 +9,7 @@ namespace {
 
 using wmi::Instance;
 using wmi::Value;
+using namespace pci_class;
 
 // class_id: 0xCCSS; prog_if: -1 for any programming interface.
 struct PciMatch {
@@ -17,7 +19,7 @@ struct PciMatch {
 
 bool matches_any(const PciDevice& d, std::initializer_list<PciMatch> list) {
   for (const PciMatch& m : list)
-    if (d.class_id() == m.class_id && (m.prog_if < 0 || static_cast<int>(d.class_code & 0xFF) == m.prog_if))
+    if (d.class_id() == m.class_id && (m.prog_if < 0 || static_cast<int>(d.prog_if()) == m.prog_if))
       return true;
   return false;
 }
@@ -34,9 +36,12 @@ std::vector<Instance> named(LinuxSources& src, std::initializer_list<PciMatch> l
 std::vector<Instance> read_scsi_controllers(LinuxSources& src) {
   std::vector<Instance> out;
   for (const PciDevice& d : src.pci()) {
-    if (matches_any(d, {{0x0108, 0x02}}))
+    if (matches_any(d, {{kNonVolatileMemory, kNvmExpress}}))
       out.push_back({{"Name", Value::of("Standard NVM Express Controller")}});  // the inbox driver's name
-    else if (matches_any(d, {{0x0100, -1}, {0x0104, -1}, {0x0107, -1}}))
+    else if (matches_any(d, {{kScsi, kAnyInterface},
+                             {kRaid, kAnyInterface},
+                             {kSas, kAnyInterface},
+                             {kOtherMassStorage, kAnyInterface}}))
       out.push_back({{"Name", Value::of(d.name())}});
   }
   return out;
@@ -48,7 +53,7 @@ std::vector<Instance> read_scsi_controllers(LinuxSources& src) {
 std::vector<Instance> read_video_controllers(LinuxSources& src) {
   std::vector<Instance> out;
   for (const PciDevice& d : src.pci()) {
-    if (d.class_code >> 16 != 0x03) continue;
+    if (d.class_code >> 16 != kDisplayClass) continue;
     const auto path = src.root.resolve("/sys/bus/pci/devices/" + d.address);
     bool integrated = !path || pci_depth(*path) <= 1;
     // APU graphics sit behind a bridge inside the processor, which the databases call "Internal".
@@ -65,15 +70,15 @@ std::vector<Instance> read_video_controllers(LinuxSources& src) {
 }
 
 std::vector<Instance> read_pcmcia_controllers(LinuxSources& src) {
-  return named(src, {{0x0607, -1}, {0x0605, -1}}, "Name");
+  return named(src, {{kCardBusBridge, kAnyInterface}, {kPcmciaBridge, kAnyInterface}}, "Name");
 }
 
 std::vector<Instance> read_1394_controllers(LinuxSources& src) {
-  return named(src, {{0x0c00, -1}}, "Name");
+  return named(src, {{kFireWire, kAnyInterface}}, "Name");
 }
 
 std::vector<Instance> read_infrared_devices(LinuxSources& src) {
-  std::vector<Instance> out = named(src, {{0x0d00, -1}}, "Name");
+  std::vector<Instance> out = named(src, {{kIrda, kAnyInterface}}, "Name");
   // IrDA ports described by the firmware.
   for (const std::string& dev : src.root.list("/sys/bus/pnp/devices")) {
     const auto id = src.root.text("/sys/bus/pnp/devices/" + dev + "/id").value_or("");

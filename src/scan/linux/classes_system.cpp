@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "scan/linux/proc_text.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
 
@@ -11,26 +12,8 @@ namespace {
 using wmi::Instance;
 using wmi::Value;
 
-struct CpuInfo {
-  std::string package, model, vendor;
-};
-
-// "processor" blocks of /proc/cpuinfo.
 std::vector<CpuInfo> cpuinfo(LinuxSources& src) {
-  std::vector<CpuInfo> cpus;
-  const std::string text = src.root.text("/proc/cpuinfo").value_or("");
-  for (const std::string_view line : split(text, '\n')) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const std::string key = trim_whitespace(line.substr(0, colon));
-    const std::string value = trim_whitespace(line.substr(colon + 1));
-    if (key == "processor") cpus.push_back({"0", "", ""});
-    if (cpus.empty()) continue;
-    if (key == "physical id") cpus.back().package = value;
-    if (key == "model name") cpus.back().model = value;
-    if (key == "vendor_id") cpus.back().vendor = value;
-  }
-  return cpus;
+  return parse_cpuinfo(src.root.text("/proc/cpuinfo").value_or(""));
 }
 
 // Processor packages: the distinct physical package ids of the online CPUs, in order of first appearance.
@@ -102,54 +85,80 @@ std::vector<Instance> read_processors(LinuxSources& src) {
 // What the power stack lists as batteries: the system's own battery and UPSs.
 std::vector<Instance> read_batteries(LinuxSources& src) {
   std::vector<Instance> out;
-  for (const std::string& supply : src.root.list("/sys/class/power_supply")) {
-    const std::string dir = "/sys/class/power_supply/" + supply + "/";
-    const std::string type = src.root.text(dir + "type").value_or("");
-    const auto scope = src.root.text(dir + "scope");
-    if (type == "Battery" && (!scope || *scope == "System") &&
-        src.root.text(dir + "present").value_or("1") != "0")
+  for (const PowerSupply& supply : src.power_supplies()) {
+    if (supply.is_system_battery() && supply.is_present())
       out.push_back({{"Description", Value::of("Internal Battery")}});
-    else if (type == "UPS")
+    else if (supply.is_ups())
       out.push_back({{"Description", Value::of("UPS")}});
   }
   return out;
 }
 
-// One instance per HD-Audio codec, and one per sound card of any other kind.
+namespace {
+
+// The name an HD-Audio card goes by: that of its first codec by address (the analogue codec comes
+// before the HDMI ones on a board's controller). Read from the hdaudio bus, whose attributes are
+// fixed when the codec is probed; reading the card's codec files in procfs would power up a
+// suspended codec, or a sleeping graphics card with it.
+std::optional<std::string> hda_card_name(LinuxSources& src, const std::string& number) {
+  const std::string prefix = "hdaudioC" + number + "D";
+  std::optional<std::pair<unsigned long long, std::string>> first;
+  for (const std::string& codec : src.root.list("/sys/bus/hdaudio/devices")) {
+    if (!codec.starts_with(prefix)) continue;
+    const auto address = parse_unsigned(std::string_view(codec).substr(prefix.size()));
+    const auto vendor = src.root.text("/sys/bus/hdaudio/devices/" + codec + "/vendor_name");
+    if (!address || !vendor || vendor->empty()) continue;
+    if (!first || *address < first->first) first = std::pair{*address, *vendor};
+  }
+  if (!first) return std::nullopt;
+  const std::string& vendor = first->second;
+  for (const CodecVendor& v : kCodecVendors)
+    if (vendor.starts_with(v.prefix)) return std::string(v.name);
+  return vendor + " High Definition Audio";
+}
+
+// A card's controller by its hardware names: the PCI function or USB device the card belongs to.
+std::optional<std::string> controller_name(LinuxSources& src, const std::string& number) {
+  const auto path = src.root.resolve("/sys/class/sound/card" + number + "/device");
+  if (!path) return std::nullopt;
+  if (const auto usb = LinuxSources::usb_device(*path)) {
+    auto [vendor, product] = src.usb_names(*usb);
+    if (!product.empty()) return vendor.empty() ? product : vendor + " " + product;
+  }
+  if (const auto pci = src.pci_parent(*path))
+    if (const PciDevice* d = src.pci_at(*pci)) return d->name();
+  return std::nullopt;
+}
+
+// The card's name in the card list ("0 [PCH            ]: HDA-Intel - HDA Intel PCH"), else its id.
+std::string listed_name(LinuxSources& src, const std::string& number) {
+  std::string name = src.root.text("/proc/asound/card" + number + "/id").value_or("");
+  const std::string cards = src.root.text("/proc/asound/cards").value_or("");
+  for (const std::string_view raw : split(cards, '\n')) {
+    const std::string_view line = trim_spaces(raw);
+    if (line.starts_with(number + " [")) {
+      const auto dash = line.find(" - ");
+      if (dash != std::string::npos) name = line.substr(dash + 3);
+    }
+  }
+  return name;
+}
+
+}  // namespace
+
+// One instance per sound card, that is per audio controller: an HD-Audio card by its codec, any
+// other by its controller or its listed name.
 std::vector<Instance> read_sound_devices(LinuxSources& src) {
   std::vector<Instance> out;
   for (const std::string& card : src.root.list("/proc/asound")) {
     if (card.rfind("card", 0) != 0 || card.size() < 5 ||
         card.find_first_not_of("0123456789", 4) != std::string::npos)
       continue;
-    const std::string dir = "/proc/asound/" + card;
-    bool codecs = false;
-    for (const std::string& file : src.root.list(dir)) {
-      if (file.rfind("codec#", 0) != 0) continue;
-      const std::string text = src.root.text(dir + "/" + file).value_or("");
-      const auto codec = text.find("Codec: ");
-      if (codec == std::string::npos) continue;
-      const std::string name = text.substr(codec + 7, text.find('\n', codec) - codec - 7);
-      std::string function =
-          std::string(trim_spaces(name.substr(0, name.find(' ')))) + " High Definition Audio";
-      for (const CodecVendor& v : kCodecVendors)
-        if (name.rfind(v.prefix, 0) == 0) function = v.name;
-      out.push_back({{"Name", Value::of(function)}});
-      codecs = true;
-    }
-    if (codecs) continue;
-    // Not HD-Audio: the card's own name from the card list, else its id.
-    std::string name = src.root.text(dir + "/id").value_or("");
-    const std::string cards = src.root.text("/proc/asound/cards").value_or("");
     const std::string number = card.substr(4);
-    for (const std::string_view raw : split(cards, '\n')) {
-      const std::string_view line = trim_spaces(raw);
-      if (line.starts_with(number + " [")) {
-        const auto dash = line.find(" - ");
-        if (dash != std::string::npos) name = line.substr(dash + 3);
-      }
-    }
-    if (!name.empty()) out.push_back({{"Name", Value::of(name)}});
+    std::optional<std::string> name = hda_card_name(src, number);
+    if (!name) name = controller_name(src, number);
+    if (!name) name = listed_name(src, number);
+    if (!name->empty()) out.push_back({{"Name", Value::of(*name)}});
   }
   return out;
 }

@@ -14,7 +14,6 @@ struct DeviceNames::Impl {
   ::udev* u = nullptr;
   udev_hwdb* hwdb = nullptr;
   pci_access* pci = nullptr;
-  mutable std::map<unsigned long, std::string> pci_cache;
 };
 
 namespace {
@@ -79,6 +78,7 @@ UdevProperties DeviceNames::hwdb(const std::string& modalias) const {
 
 std::string DeviceNames::pci_vendor(unsigned vendor) const {
   if (!impl_->pci) return {};
+  ++id_database_lookups_;
   char buf[256];
   const char* name =
       pci_lookup_name(impl_->pci, buf, sizeof buf, PCI_LOOKUP_VENDOR | PCI_LOOKUP_NO_NUMBERS, vendor);
@@ -87,6 +87,7 @@ std::string DeviceNames::pci_vendor(unsigned vendor) const {
 
 std::string DeviceNames::pci_device(unsigned vendor, unsigned device) const {
   if (!impl_->pci) return {};
+  ++id_database_lookups_;
   char buf[256];
   const char* name =
       pci_lookup_name(impl_->pci, buf, sizeof buf, PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS, vendor, device);

@@ -27,11 +27,14 @@ class DeviceNames {
   // PCI vendor and device names from the PCI id database; empty when unknown.
   std::string pci_vendor(unsigned vendor) const;
   std::string pci_device(unsigned vendor, unsigned device) const;
+  // How many names were looked up in the PCI id database (the costly last resort).
+  std::size_t id_database_lookups() const { return id_database_lookups_; }
 
  private:
   struct Impl;
   const SysRoot& root_;
   std::unique_ptr<Impl> impl_;
+  mutable std::size_t id_database_lookups_ = 0;
 };
 
 // "Advanced Micro Devices, Inc. [AMD/ATI]" -> "AMD", "Intel Corporation" -> "Intel": the maker's short name.

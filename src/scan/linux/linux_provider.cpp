@@ -65,6 +65,10 @@ void sanitise(wmi::Value& v) {
 
 LinuxProvider::LinuxProvider(std::filesystem::path root)
     : sources_(std::make_unique<LinuxSources>(std::move(root))) {}
+LinuxProvider::LinuxProvider(std::filesystem::path root, std::vector<std::uint8_t> smbios_table)
+    : LinuxProvider(std::move(root)) {
+  sources_->use_smbios_table(smbios_table);
+}
 LinuxProvider::~LinuxProvider() = default;
 
 bool LinuxProvider::has_namespace(std::string_view name) const {
@@ -91,12 +95,6 @@ std::vector<wmi::Instance> LinuxProvider::instances(std::string_view name_space,
     }
   cache_[key] = found;
   return found;
-}
-
-std::vector<std::string_view> LinuxProvider::class_names() {
-  std::vector<std::string_view> names;
-  for (const ClassEntry& c : kClasses) names.push_back(c.name);
-  return names;
 }
 
 }  // namespace rigview

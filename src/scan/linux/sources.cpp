@@ -25,8 +25,10 @@ const std::vector<SmbiosStructure>& LinuxSources::smbios() {
   return *smbios_;
 }
 
-bool LinuxSources::has_smbios_table() {
-  return !smbios().empty();
+bool LinuxSources::has_smbios(std::uint8_t type) {
+  for (const auto& s : smbios())
+    if (s.type == type) return true;
+  return false;
 }
 
 std::vector<const SmbiosStructure*> LinuxSources::smbios_of_type(std::uint8_t type) {
@@ -47,7 +49,11 @@ const std::vector<PciDevice>& LinuxSources::pci() {
     d.vendor = static_cast<unsigned>(root.number(dir + "/vendor", 16).value_or(0));
     d.device = static_cast<unsigned>(root.number(dir + "/device", 16).value_or(0));
     d.has_driver = root.exists(dir + "/driver");
-    const UdevProperties props = names.udev("+pci:" + address);
+    // Names from the udev database, else the hardware database by the device's modalias; the PCI id
+    // database last, since parsing it costs more than the rest of the scan.
+    UdevProperties props = names.udev("+pci:" + address);
+    if (!props.count("ID_VENDOR_FROM_DATABASE") || !props.count("ID_MODEL_FROM_DATABASE"))
+      if (const auto modalias = root.text(dir + "/modalias")) props.merge(names.hwdb(*modalias));
     const auto v = props.find("ID_VENDOR_FROM_DATABASE");
     const auto m = props.find("ID_MODEL_FROM_DATABASE");
     d.vendor_name = v != props.end() ? v->second : names.pci_vendor(d.vendor);
@@ -61,6 +67,73 @@ const PciDevice* LinuxSources::pci_at(const std::string& address) {
   for (const auto& d : pci())
     if (d.address == address) return &d;
   return nullptr;
+}
+
+std::vector<PowerSupply> LinuxSources::power_supplies() {
+  std::vector<PowerSupply> out;
+  for (const std::string& name : root.list("/sys/class/power_supply")) {
+    const std::string dir = "/sys/class/power_supply/" + name + "/";
+    out.push_back({root.text(dir + "type"), root.text(dir + "scope"), root.text(dir + "present")});
+  }
+  return out;
+}
+
+std::vector<HwmonChip> LinuxSources::hwmon_chips() {
+  std::vector<HwmonChip> out;
+  for (const std::string& chip : root.list("/sys/class/hwmon")) {
+    const std::string dir = "/sys/class/hwmon/" + chip + "/";
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (const std::string& file : root.list(dir))
+      if (is_hwmon_attribute(file)) attributes.emplace_back(file, root.text(dir + file).value_or(""));
+    out.push_back(parse_hwmon_chip(root.text(dir + "name").value_or(""), attributes));
+  }
+  return out;
+}
+
+namespace {
+
+// "2-1", "1-4.3": a USB device below a root hub ("usb2" is the root hub, "2-1:1.0" an interface).
+bool is_usb_device_name(std::string_view part) {
+  const auto dash = part.find('-');
+  return dash != std::string_view::npos && dash > 0 && part.find(':') == std::string_view::npos &&
+         part.substr(0, dash).find_first_not_of("0123456789") == std::string_view::npos &&
+         dash + 1 < part.size() &&
+         part.substr(dash + 1).find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> LinuxSources::usb_device(const std::string& device_path) {
+  std::optional<std::string> found;
+  std::string prefix;
+  for (const std::string_view part : split(device_path, '/')) {
+    if (part.empty()) continue;
+    prefix += "/";
+    prefix += part;
+    if (is_usb_device_name(part)) found = prefix;
+  }
+  return found;
+}
+
+std::pair<std::string, std::string> LinuxSources::usb_names(const std::string& dir) {
+  const auto vendor_id = root.number(dir + "/idVendor", 16);
+  const auto product_id = root.number(dir + "/idProduct", 16);
+  std::string vendor, product;
+  if (vendor_id && product_id) {
+    char modalias[32];
+    std::snprintf(modalias, sizeof modalias, "usb:v%04llXp%04llX", *vendor_id & 0xFFFF, *product_id & 0xFFFF);
+    UdevProperties props = names.hwdb(modalias);
+    vendor = props["ID_VENDOR_FROM_DATABASE"];
+    product = props["ID_MODEL_FROM_DATABASE"];
+  }
+  if (vendor.empty()) vendor = root.text(dir + "/manufacturer").value_or("");
+  if (product.empty()) product = root.text(dir + "/product").value_or("");
+  if (product.empty() && vendor_id && product_id) {
+    char ids[32];
+    std::snprintf(ids, sizeof ids, "USB device %04llx:%04llx", *vendor_id & 0xFFFF, *product_id & 0xFFFF);
+    product = ids;
+  }
+  return {vendor, product};
 }
 
 bool is_pci_function_name(const std::string& part) {

@@ -2,11 +2,13 @@
 // What the Linux class readers share: the system root, device names, the SMBIOS table and the PCI bus,
 // each read once per scan.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "scan/linux/device_names.h"
 #include "scan/linux/smbios.h"
+#include "scan/linux/sysfs_text.h"
 #include "scan/linux/sysroot.h"
 #include "scan/wmi/provider.h"
 
@@ -21,6 +23,7 @@ struct PciDevice {
   std::string device_name;
 
   unsigned class_id() const { return class_code >> 8; }  // 0xCCSS
+  unsigned prog_if() const { return class_code & 0xFF; }
   // "<vendor> <device>", or the ids when the databases do not know them.
   std::string name() const;
 };
@@ -32,17 +35,31 @@ class LinuxSources {
   SysRoot root;
   DeviceNames names;
 
+  // Decodes this table instead of reading the root's.
+  void use_smbios_table(std::span<const std::uint8_t> table) { smbios_ = parse_smbios(table); }
   // The raw SMBIOS structures when the table is readable (root), else none.
   const std::vector<SmbiosStructure>& smbios();
-  bool has_smbios_table();
+  // Whether the table is readable and holds a structure of this type; a class whose type the table
+  // lacks is read from the sources a normal user's scan reads.
+  bool has_smbios(std::uint8_t type);
   std::vector<const SmbiosStructure*> smbios_of_type(std::uint8_t type);
 
   const std::vector<PciDevice>& pci();
   const PciDevice* pci_at(const std::string& address);
 
+  // /sys/class/power_supply and /sys/class/hwmon, in name order.
+  std::vector<PowerSupply> power_supplies();
+  std::vector<HwmonChip> hwmon_chips();
+
   // The nearest PCI or USB device above a sysfs device path
   // ("/sys/devices/.../0000:00:03.0/virtio2/net/eth0").
   std::optional<std::string> pci_parent(const std::string& device_path);
+  // The nearest USB device (not an interface, not a root hub) at or above a sysfs device path, as a
+  // path: "/sys/devices/.../usb2/2-1" for ".../usb2/2-1/2-1:1.0/net/enx0".
+  static std::optional<std::string> usb_device(const std::string& device_path);
+  // A USB device's name: the hardware database's vendor and product (live system), else the device's own
+  // strings, else its ids. First the vendor, then the product.
+  std::pair<std::string, std::string> usb_names(const std::string& usb_device_path);
 
  private:
   std::optional<std::vector<SmbiosStructure>> smbios_;

@@ -2,41 +2,106 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rigview {
 
-std::filesystem::path SysRoot::host_path(const std::string& path) const {
-  return is_live() ? std::filesystem::path(path) : root_ / std::filesystem::path(path).relative_path();
+std::optional<std::string> SysRoot::confine(const std::string& path) const {
+  // Walks the path a component at a time the way the kernel would inside a chroot: an absolute link
+  // starts again at the recorded root, and ".." never climbs above it.
+  constexpr int kMaxLinks = 40;   // the kernel's own limit (ELOOP)
+  std::vector<std::string> done;  // resolved components below the root
+  std::vector<std::string> todo;  // components still to walk, last one first
+  auto push_path = [&todo](std::string_view p) {
+    std::vector<std::string_view> parts;
+    for (const std::string_view part : split(p, '/'))
+      if (!part.empty() && part != ".") parts.push_back(part);
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) todo.emplace_back(*it);
+  };
+  push_path(path);
+  int links = 0;
+  while (!todo.empty()) {
+    std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part == "..") {
+      if (!done.empty()) done.pop_back();
+      continue;
+    }
+    done.push_back(std::move(part));
+    std::filesystem::path host = root_;
+    for (const std::string& d : done) host /= d;
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(host, ec))) continue;
+    const auto target = std::filesystem::read_symlink(host, ec);
+    if (ec || ++links > kMaxLinks) return std::nullopt;
+    done.pop_back();
+    if (target.is_absolute()) done.clear();
+    push_path(target.string());
+  }
+  std::string out;
+  for (const std::string& d : done) out += "/" + d;
+  return out.empty() ? "/" : out;
 }
 
-std::optional<std::string> SysRoot::text(const std::string& path) const {
-  std::ifstream in(host_path(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string s;
-  char buffer[4096];
-  // sysfs files are small; cap what a broken file could make us read.
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    s.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (s.size() > (1u << 20)) break;
+std::filesystem::path SysRoot::host_path(const std::string& path) const {
+  if (is_live()) return path;
+  // An unresolvable path (a link loop) maps to a name that cannot exist in the tree.
+  const auto inside = confine(path);
+  return inside ? root_ / std::filesystem::path(*inside).relative_path() : root_ / ".rigview-link-loop/x";
+}
+
+namespace {
+
+constexpr std::size_t kMaxText =
+    1u << 20;  // sysfs files are small; cap what a broken file could make us read
+
+// Up to `limit` bytes of a regular file. Opened without blocking and checked before reading, so a
+// FIFO or a device node in a recorded tree cannot stall the scan.
+std::optional<std::string> read_regular(const std::filesystem::path& path, std::size_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> data;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    data.emplace();
+    char buffer[4096];
+    while (data->size() < limit) {
+      const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - data->size()));
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        data.reset();  // EIO from a sysfs attribute the driver cannot answer, for one
+        break;
+      }
+      data->append(buffer, static_cast<std::size_t>(n));
+    }
   }
-  if (in.bad()) return std::nullopt;
-  while (!s.empty() &&
-         (s.back() == '\n' || s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\0'))
-    s.pop_back();
+  ::close(fd);
+  return data;
+}
+
+}  // namespace
+
+std::optional<std::string> SysRoot::text(const std::string& path) const {
+  auto s = read_regular(host_path(path), kMaxText + 1);
+  if (!s) return std::nullopt;
+  if (s->size() > kMaxText) s->resize(kMaxText);
+  while (!s->empty() && (s->back() == '\n' || s->back() == ' ' || s->back() == '\t' || s->back() == '\r' ||
+                         s->back() == '\0'))
+    s->pop_back();
   return s;
 }
 
 std::optional<std::vector<std::uint8_t>> SysRoot::bytes(const std::string& path, std::size_t limit) const {
-  std::ifstream in(host_path(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> data(limit);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(limit));
-  if (in.bad()) return std::nullopt;
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return data;
+  const auto s = read_regular(host_path(path), limit);
+  if (!s) return std::nullopt;
+  return std::vector<std::uint8_t>(s->begin(), s->end());
 }
 
 std::optional<long long> SysRoot::number(const std::string& path, int base) const {
@@ -66,14 +131,14 @@ std::vector<std::string> SysRoot::list(const std::string& dir) const {
 
 std::optional<std::string> SysRoot::resolve(const std::string& path) const {
   std::error_code ec;
-  const auto real = std::filesystem::canonical(host_path(path), ec);
-  if (ec) return std::nullopt;
-  if (is_live()) return real.string();
-  const auto root = std::filesystem::canonical(root_, ec);
-  if (ec) return std::nullopt;
-  const auto rel = real.lexically_relative(root);
-  if (rel.empty() || *rel.begin() == "..") return std::nullopt;  // a link out of the recorded tree
-  return "/" + rel.string();
+  if (is_live()) {
+    const auto real = std::filesystem::canonical(path, ec);
+    return ec ? std::nullopt : std::optional<std::string>(real.string());
+  }
+  auto inside = confine(path);
+  if (!inside || !std::filesystem::exists(root_ / std::filesystem::path(*inside).relative_path(), ec))
+    return std::nullopt;
+  return inside;
 }
 
 std::string trim_whitespace(std::string_view text) {
@@ -83,7 +148,6 @@ std::string trim_whitespace(std::string_view text) {
 }
 
 std::optional<unsigned long long> parse_unsigned(std::string_view text, int base) {
-  text = std::string_view(text).substr(0, text.size());
   if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
   unsigned long long v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v, base);

@@ -1,6 +1,7 @@
 #pragma once
 // Every file the Linux provider reads, read below one system root: "/" for this machine, or a recorded
-// copy of a machine's /sys, /proc, /etc and /run/udev for tests and support cases.
+// copy of a machine's /sys, /proc, /etc and /run/udev for tests and support cases. Links in a recorded
+// tree resolve inside it, never to the scanning machine's files.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,10 +25,15 @@ class SysRoot {
   bool exists(const std::string& path) const;
   // Entry names of a directory, sorted; empty when it cannot be read.
   std::vector<std::string> list(const std::string& dir) const;
-  // The path a link (or a path through links) leads to, as a path inside the root ("/sys/devices/...").
+  // The path a link (or a path through links) leads to, as a path inside the root ("/sys/devices/...");
+  // none when it does not exist.
   std::optional<std::string> resolve(const std::string& path) const;
 
  private:
+  // A recorded tree's path with every link resolved inside the tree, as if the tree were "/"; none
+  // for a link loop.
+  std::optional<std::string> confine(const std::string& path) const;
+
   std::filesystem::path root_;
 };
 

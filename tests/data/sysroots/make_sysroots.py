@@ -109,9 +109,21 @@ class Tree:
         for d in devices:
             blocks.append(
                 f"I: Bus={d['bus']:04x} Vendor=0001 Product=0001 Version=0001\n"
-                f"N: Name=\"{d['name']}\"\nP: Phys={d.get('phys', '')}\nS: Sysfs=/devices/x\nU: Uniq=\n"
+                f"N: Name=\"{d['name']}\"\nP: Phys={d.get('phys', '')}\nS: Sysfs=/devices/x\nU: Uniq={d.get('uniq', '')}\n"
                 f"H: Handlers={d['handlers']}\nB: PROP=0\nB: EV=120013\nB: KEY={d.get('key', '0')}\n")
         self.write("/proc/bus/input/devices", "\n".join(blocks) + "\n")
+
+    def hda_codec(self, controller_dir, card, address, vendor, chip):
+        """An HD-Audio codec on the hdaudio bus, as snd_hda_intel registers it below its controller."""
+        name = f"hdaudioC{card}D{address}"
+        self.write(f"{controller_dir}/{name}/vendor_name", vendor + "\n")
+        self.write(f"{controller_dir}/{name}/chip_name", chip + "\n")
+        self.rel_link(f"/sys/bus/hdaudio/devices/{name}", f"{controller_dir}/{name}")
+
+    def sound_card(self, card, device_dir):
+        self.write(f"{device_dir}/sound/card{card}/number", f"{card}\n")
+        self.rel_link(f"{device_dir}/sound/card{card}/device", device_dir)
+        self.rel_link(f"/sys/class/sound/card{card}", f"{device_dir}/sound/card{card}")
 
     def tty(self, name, device_dir, port_type, line):
         tdir = f"{device_dir}/tty/{name}"
@@ -214,11 +226,11 @@ def desktop():
     t.pci(root, "0000:00:00.0", 0x060000, 0x8086, 0xa700, "Intel Corporation", "Raptor Lake-S Host Bridge/DRAM Registers")
     xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7ae0, "Intel Corporation", "Alder Lake-S PCH USB 3.2 Gen 2x2 XHCI Controller")
     sata = t.pci(root, "0000:00:17.0", 0x010601, 0x8086, 0x7ae2, "Intel Corporation", "Alder Lake-S PCH SATA Controller [AHCI Mode]")
-    t.pci(root, "0000:00:1f.3", 0x040300, 0x8086, 0x7ad0, "Intel Corporation", "Alder Lake-S HD Audio Controller")
+    pch_audio = t.pci(root, "0000:00:1f.3", 0x040300, 0x8086, 0x7ad0, "Intel Corporation", "Alder Lake-S HD Audio Controller")
     wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7af0, "Intel Corporation", "Alder Lake-S PCH CNVi WiFi")
     gpu_port = t.pci(root, "0000:00:01.0", 0x060400, 0x8086, 0xa70d, "Intel Corporation", "Raptor Lake PCIe 5.0 Graphics Port")
     t.pci(gpu_port, "0000:01:00.0", 0x030000, 0x10de, 0x2786, "NVIDIA Corporation", "AD104 [GeForce RTX 4070]")
-    t.pci(gpu_port, "0000:01:00.1", 0x040300, 0x10de, 0x22bc, "NVIDIA Corporation", "AD104 High Definition Audio Controller")
+    gpu_audio = t.pci(gpu_port, "0000:01:00.1", 0x040300, 0x10de, 0x22bc, "NVIDIA Corporation", "AD104 High Definition Audio Controller")
     nvme_port = t.pci(root, "0000:00:1a.0", 0x060400, 0x8086, 0x7ac8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #25")
     nvme = t.pci(nvme_port, "0000:04:00.0", 0x010802, 0x15b7, 0x5030, "Sandisk Corp", "WD Black SN850X NVMe SSD")
     lan_port = t.pci(root, "0000:00:1c.0", 0x060400, 0x8086, 0x7ab8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #1")
@@ -276,6 +288,11 @@ def desktop():
     t.write("/proc/asound/card0/codec#0", "Codec: Realtek ALC897\nAddress: 0\n")
     t.write("/proc/asound/card0/codec#2", "Codec: Intel Raptorlake HDMI\nAddress: 2\n")
     t.write("/proc/asound/card1/codec#0", "Codec: Nvidia ID a3\nAddress: 0\n")
+    t.hda_codec(pch_audio, 0, 0, "Realtek", "ALC897")
+    t.hda_codec(pch_audio, 0, 2, "Intel", "Raptorlake HDMI")
+    t.hda_codec(gpu_audio, 1, 0, "Nvidia", "ID a3")
+    t.sound_card(0, pch_audio)
+    t.sound_card(1, gpu_audio)
     t.cpus("13th Gen Intel(R) Core(TM) i7-13700K", "GenuineIntel", 1, 4)
     t.os_release("Debian GNU/Linux 12 (bookworm)")
 
@@ -299,7 +316,7 @@ def laptop():
     wifi = t.pci(wifi_port, "0000:02:00.0", 0x028000, 0x168c, 0x003e, "Qualcomm Atheros", "QCA6174 802.11ac Wireless Network Adapter")
     nvme_port = t.pci(root, "0000:00:02.4", 0x060400, 0x1022, 0x1634, "Advanced Micro Devices, Inc. [AMD]", "Renoir/Cezanne PCIe GPP Bridge")
     nvme = t.pci(nvme_port, "0000:03:00.0", 0x010802, 0x144d, 0xa80a, "Samsung Electronics Co Ltd", "NVMe SSD Controller PM9A1/PM9A3/980PRO")
-    t.pci(gpu_bridge, "0000:04:00.6", 0x040300, 0x1022, 0x15e3, "Advanced Micro Devices, Inc. [AMD]", "Family 17h/19h HD Audio Controller")
+    hda = t.pci(gpu_bridge, "0000:04:00.6", 0x040300, 0x1022, 0x15e3, "Advanced Micro Devices, Inc. [AMD]", "Family 17h/19h HD Audio Controller")
     t.write(f"{nvme}/nvme/nvme0/model", "SAMSUNG MZVL2512HCJQ-00BL7              \n")
     t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0")
     t.block("sda", f"{xhci}/usb1/1-3/1-3:1.0/host0/target0:0:0/0:0:0:0", "8:0",
@@ -329,6 +346,8 @@ def laptop():
     t.hwmon(2, "thinkpad", {"fan1_input": 2410, "temp1_input": 50000})
     t.write("/proc/asound/cards", " 0 [Generic        ]: HDA-Intel - HD-Audio Generic\n 1 [acp            ]: acp - acp\n")
     t.write("/proc/asound/card0/codec#0", "Codec: Realtek ALC257\nAddress: 0\n")
+    t.hda_codec(hda, 0, 0, "Realtek", "ALC257")
+    t.sound_card(0, hda)
     t.write("/proc/asound/card1/id", "acp\n")
     t.cpus("AMD Ryzen 7 PRO 5850U with Radeon Graphics", "AuthenticAMD", 1, 8)
     t.os_release("Ubuntu 24.04.1 LTS")
@@ -369,8 +388,302 @@ def container():
     t.write("/usr/lib/os-release", 'NAME="Alpine Linux"\nVERSION="3.20"\n')
 
 
+def usb_device(t, controller_dir, name, vid, pid, maker, product, device_class="00", speed=480):
+    d = f"{controller_dir}/usb{name.split('-')[0]}/{name}"
+    for k, v in (("idVendor", vid), ("idProduct", pid), ("bDeviceClass", device_class), ("speed", speed)):
+        t.write(f"{d}/{k}", f"{v}\n")
+    if maker:
+        t.write(f"{d}/manufacturer", maker + "\n")
+    if product:
+        t.write(f"{d}/product", product + "\n")
+    t.rel_link(f"/sys/bus/usb/devices/{name}", d)
+    return d
+
+
+def root_hubs(t, xhci):
+    for bus, speed in (("usb1", 480), ("usb2", 10000)):
+        t.write(f"{xhci}/{bus}/bDeviceClass", "09\n")
+        t.write(f"{xhci}/{bus}/speed", f"{speed}\n")
+        t.rel_link(f"/sys/bus/usb/devices/{bus}", f"{xhci}/{bus}")
+
+
+def modern_desktop():
+    """A 2024 tower scanned as a normal user: NVMe and SATA disks, a Radeon card with HDMI audio,
+    onboard Realtek audio, Intel Ethernet and Wi-Fi with Bluetooth, a USB card reader, three fans."""
+    t = Tree("modern_desktop")
+    root = "/sys/devices/pci0000:00"
+    for k, v in {"board_vendor": "ASUSTeK COMPUTER INC.", "bios_vendor": "American Megatrends Inc.",
+                 "bios_version": "1813", "chassis_type": "3"}.items():
+        t.write(f"/sys/class/dmi/id/{k}", v + "\n")
+    t.write("/run/udev/data/+dmi:id",
+            "".join(f"E:MEMORY_DEVICE_{n}_PRESENT={p}\nE:MEMORY_DEVICE_{n}_FORM_FACTOR=DIMM\n"
+                    + (f"E:MEMORY_DEVICE_{n}_SIZE=17179869184\n" if p else "")
+                    for n, p in enumerate((0, 1, 0, 1))))
+    intel = "Intel Corporation"
+    t.pci(root, "0000:00:00.0", 0x060000, 0x8086, 0x7d1a, intel, "Raptor Lake-S Host Bridge")
+    gpu_port = t.pci(root, "0000:00:01.0", 0x060400, 0x8086, 0xa70d, intel, "Raptor Lake PCIe 5.0 Graphics Port")
+    amd = "Advanced Micro Devices, Inc. [AMD/ATI]"
+    up = t.pci(gpu_port, "0000:01:00.0", 0x060400, 0x1002, 0x1478, amd, "Navi 10 XL Upstream Port of PCI Express Switch")
+    down = t.pci(up, "0000:02:00.0", 0x060400, 0x1002, 0x1479, amd, "Navi 10 XL Downstream Port of PCI Express Switch")
+    t.pci(down, "0000:03:00.0", 0x030000, 0x1002, 0x73ff, amd, "Navi 23 [Radeon RX 6600/6600 XT/6600M]")
+    gpu_audio = t.pci(down, "0000:03:00.1", 0x040300, 0x1002, 0xab28, amd, "Navi 21/23 HDMI/DP Audio Controller")
+    xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7a60, intel, "Raptor Lake USB 3.2 Gen 2x2 (20 Gb/s) XHCI Host Controller")
+    wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7a70, intel, "Raptor Lake-S PCH CNVi WiFi")
+    sata = t.pci(root, "0000:00:17.0", 0x010601, 0x8086, 0x7a62, intel, "Raptor Lake SATA AHCI Controller")
+    nvme_port = t.pci(root, "0000:00:1b.0", 0x060400, 0x8086, 0x7a40, intel, "Raptor Lake PCI Express Root Port #17")
+    nvme = t.pci(nvme_port, "0000:05:00.0", 0x010802, 0x144d, 0xa80c, "Samsung Electronics Co Ltd", "NVMe SSD Controller S4LV008[Pascal]")
+    lan_port = t.pci(root, "0000:00:1c.2", 0x060400, 0x8086, 0x7a3a, intel, "Raptor Lake PCI Express Root Port #3")
+    lan = t.pci(lan_port, "0000:06:00.0", 0x020000, 0x8086, 0x125c, intel, "Ethernet Controller I226-V")
+    hda = t.pci(root, "0000:00:1f.3", 0x040300, 0x8086, 0x7a50, intel, "Raptor Lake High Definition Audio Controller")
+    t.pci(root, "0000:00:1f.4", 0x0c0500, 0x8086, 0x7a23, intel, "Raptor Lake-S PCH SMBus Controller")
+
+    t.write(f"{nvme}/nvme/nvme0/model", "Samsung SSD 990 PRO 2TB                 \n")
+    t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0")
+    t.block("sda", f"{sata}/ata1/host0/target0:0:0/0:0:0:0", "8:0", {"vendor": "ATA     ", "model": "WDC WD40EZAX-00C"},
+            {"ID_BUS": "ata", "ID_ATA_SATA": "1", "ID_MODEL": "WDC_WD40EZAX-00C8UB0",
+             "ID_MODEL_ENC": "WDC\\x20WD40EZAX-00C8UB0\\x20\\x20"})
+    root_hubs(t, xhci)
+    reader = usb_device(t, xhci, "2-4", "0bda", "0328", "Generic", "USB3.0-CRW", speed=5000)
+    t.block("sdb", f"{reader}/2-4:1.0/host6/target6:0:0/6:0:0:0", "8:16",
+            {"vendor": "Generic-", "model": "SD/MMC          "}, {"ID_BUS": "usb"})
+    bt = usb_device(t, xhci, "1-14", "8087", "0033", None, None, device_class="e0", speed=12)
+    t.write(f"{bt}/1-14:1.0/bluetooth/hci0/type", "Primary\n")
+    usb_device(t, xhci, "1-5", "046d", "c52b", "Logitech", "USB Receiver", speed=12)
+    t.input_devices([
+        {"bus": 0x19, "name": "Power Button", "phys": "PNP0C0C/button/input0", "handlers": "kbd event0", "key": "10000000000000 0"},
+        {"bus": 0x03, "name": "Logitech USB Receiver", "phys": "usb-0000:00:14.0-5/input0", "handlers": "sysrq kbd leds event2", "key": FULL_KEYBOARD},
+        {"bus": 0x03, "name": "Logitech USB Receiver Mouse", "phys": "usb-0000:00:14.0-5/input1", "handlers": "mouse0 event3", "key": MOUSE_KEYS},
+        {"bus": 0x03, "name": "Logitech USB Receiver Consumer Control", "phys": "usb-0000:00:14.0-5/input1", "handlers": "kbd event4", "key": CONSUMER_KEYS},
+        {"bus": 0x06, "name": "HD-Audio Generic HDMI/DP,pcm=3", "phys": "ALSA", "handlers": "event5", "key": "0"},
+    ])
+    t.net("enp6s0", lan, 2, udev={"ID_VENDOR_FROM_DATABASE": intel, "ID_MODEL_FROM_DATABASE": "Ethernet Controller I226-V"})
+    t.net("wlo1", wifi, 3, wlan=True, udev={"ID_VENDOR_FROM_DATABASE": intel, "ID_MODEL_FROM_DATABASE": "Raptor Lake-S PCH CNVi WiFi"})
+    t.net("lo", None, 1, arp_type=772)
+    t.net("docker0", None, 4)
+    t.hwmon(0, "nvme", {"temp1_input": 38850})
+    t.hwmon(1, "coretemp", {"temp1_input": 36000, "temp1_label": "Package id 0"})
+    t.hwmon(2, "nct6799", {"temp1_input": 31000, "fan1_input": 612, "fan2_input": 1043, "fan3_input": 0,
+                           "fan4_input": 0, "fan5_input": 845, "fan6_input": 0, "fan7_input": 0})
+    t.hwmon(3, "amdgpu", {"temp1_input": 41000, "fan1_input": 0})
+    t.write("/sys/devices/LNXSYSTM:00/LNXSYBUS:00/PNP0C0B:00/thermal_cooling/cooling_device0/type", "Fan\n")
+    t.rel_link("/sys/class/thermal/cooling_device0", "/sys/devices/LNXSYSTM:00/LNXSYBUS:00/PNP0C0B:00/thermal_cooling/cooling_device0")
+    t.write("/proc/asound/cards", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+            "                      HDA Intel PCH at 0x6203110000 irq 185\n"
+            " 1 [HDMI           ]: HDA-Intel - HDA ATI HDMI\n"
+            "                      HDA ATI HDMI at 0x85920000 irq 186\n")
+    t.write("/proc/asound/card0/id", "PCH\n")
+    t.write("/proc/asound/card1/id", "HDMI\n")
+    t.hda_codec(hda, 0, 0, "Realtek", "ALC897")
+    t.hda_codec(hda, 0, 2, "Intel", "Raptorlake HDMI")
+    t.hda_codec(gpu_audio, 1, 0, "ATI", "R6xx HDMI")
+    t.sound_card(0, hda)
+    t.sound_card(1, gpu_audio)
+    t.cpus("13th Gen Intel(R) Core(TM) i5-13600K", "GenuineIntel", 1, 6)
+    t.os_release("Fedora Linux 41 (Workstation Edition)")
+
+
+def modern_laptop():
+    """A 2023 laptop scanned as root: an I2C touchpad, a Bluetooth mouse, a USB Ethernet dongle, a
+    webcam, Intel Wi-Fi, and a table without a portable battery (the battery is in power_supply)."""
+    t = Tree("modern_laptop")
+    root = "/sys/devices/pci0000:00"
+    t.write("/sys/firmware/dmi/tables/DMI", smbios_table([
+        bios("Dell Inc.", "1.21.0", "09/10/2024"),
+        baseboard("Dell Inc.", "0X8DXD"),
+        chassis("Dell Inc.", 0x0A, False),
+        connector("JUSBC1", "USB-C 1", 0x10),
+        connector("JUSBC2", "USB-C 2", 0x10),
+        connector("JHP1", "Headphone", 0x1D),
+        connector("JFAN1", None, 0xFF),
+        slot("M.2 SSD", 0xC4, 0x0A, 4),
+        slot("M.2 WLAN/BT", 0xC4, 0x08, 4),
+        memory(8192, 0x0D, "DIMM A"), memory(8192, 0x0D, "DIMM B"),
+        probe("CPU Thermal Probe", 0x03),
+    ]))
+    for k, v in {"board_vendor": "Dell Inc.", "bios_vendor": "Dell Inc.", "bios_version": "1.21.0", "chassis_type": "10"}.items():
+        t.write(f"/sys/class/dmi/id/{k}", v + "\n")
+    intel = "Intel Corporation"
+    t.pci(root, "0000:00:00.0", 0x060000, 0x8086, 0xa706, intel, "Raptor Lake-P/U 4p+8e cores Host Bridge/DRAM Controller")
+    t.pci(root, "0000:00:02.0", 0x030000, 0x8086, 0xa7a0, intel, "Raptor Lake-P [Iris Xe Graphics]")
+    xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x51ed, intel, "Alder Lake PCH USB 3.2 xHCI Host Controller")
+    wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x51f1, intel, "Raptor Lake PCH CNVi WiFi")
+    i2c = t.pci(root, "0000:00:15.0", 0x0c8000, 0x8086, 0x51e8, intel, "Alder Lake PCH Serial IO I2C Controller #0")
+    nvme_port = t.pci(root, "0000:00:06.0", 0x060400, 0x8086, 0xa74d, intel, "Raptor Lake PCIe 4.0 Graphics Port")
+    nvme = t.pci(nvme_port, "0000:02:00.0", 0x010802, 0x1e0f, 0x0009, "KIOXIA Corporation", "NVMe SSD")
+    hda = t.pci(root, "0000:00:1f.3", 0x040380, 0x8086, 0x51ca, intel, "Raptor Lake-P/U/H cAVS")
+    t.write(f"{nvme}/nvme/nvme0/model", "KBG50ZNV512G KIOXIA                     \n")
+    t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0")
+    root_hubs(t, xhci)
+    dongle = usb_device(t, xhci, "2-1", "0bda", "8153", "Realtek", "USB 10/100/1000 LAN", speed=5000)
+    cam = usb_device(t, xhci, "1-6", "0c45", "6730", "CN09GTFMLOG00872B9H2A00", "Integrated_Webcam_HD")
+    bt = usb_device(t, xhci, "1-10", "8087", "0033", None, None, device_class="e0", speed=12)
+    t.write(f"{bt}/1-10:1.0/bluetooth/hci0/type", "Primary\n")
+    t.input_devices([
+        {"bus": 0x19, "name": "Lid Switch", "phys": "PNP0C0D/button/input0", "handlers": "event0", "key": "0"},
+        {"bus": 0x19, "name": "Power Button", "phys": "LNXPWRBN/button/input0", "handlers": "kbd event1", "key": "10000000000000 0"},
+        {"bus": 0x11, "name": "AT Translated Set 2 keyboard", "phys": "isa0060/serio0/input0", "handlers": "sysrq kbd leds event2", "key": FULL_KEYBOARD},
+        {"bus": 0x18, "name": "VEN_04F3:00 04F3:31D1 Mouse", "phys": "i2c-VEN_04F3:00", "handlers": "mouse0 event3", "key": MOUSE_KEYS},
+        {"bus": 0x18, "name": "VEN_04F3:00 04F3:31D1 Touchpad", "phys": "i2c-VEN_04F3:00", "handlers": "mouse1 event4", "key": MOUSE_KEYS},
+        {"bus": 0x03, "name": "Integrated_Webcam_HD: Integrate", "phys": "usb-0000:00:14.0-6/button", "handlers": "kbd event5", "key": "100000 0 0 0"},
+        {"bus": 0x05, "name": "MX Anywhere 3", "phys": "f4:26:79:10:20:30", "uniq": "d4:11:22:33:44:55", "handlers": "sysrq kbd leds mouse2 event6", "key": MOUSE_KEYS},
+        {"bus": 0x19, "name": "Dell WMI hotkeys", "phys": "", "handlers": "kbd event7", "key": "10000 0 0 0"},
+    ])
+    t.write(f"{i2c}/i2c-0/i2c-VEN_04F3:00/name", "VEN_04F3:00\n")
+    t.net("wlp0s20f3", wifi, 2, wlan=True, udev={"ID_VENDOR_FROM_DATABASE": intel, "ID_MODEL_FROM_DATABASE": "Raptor Lake PCH CNVi WiFi"})
+    t.net("enx00e04c680a1b", f"{dongle}/2-1:1.0", 3)
+    t.net("lo", None, 1, arp_type=772)
+    t.write("/sys/class/power_supply/BAT0/type", "Battery\n")
+    t.write("/sys/class/power_supply/BAT0/present", "1\n")
+    t.write("/sys/class/power_supply/BAT0/scope", "System\n")
+    t.write("/sys/class/power_supply/AC/type", "Mains\n")
+    t.write("/sys/class/power_supply/hid-d4:11:22:33:44:55-battery/type", "Battery\n")
+    t.write("/sys/class/power_supply/hid-d4:11:22:33:44:55-battery/scope", "Device\n")
+    t.hwmon(0, "acpitz", {"temp1_input": 47000})
+    t.hwmon(1, "coretemp", {"temp1_input": 49000})
+    t.hwmon(2, "dell_smm", {"fan1_input": 2980, "fan1_label": "Processor Fan", "temp1_input": 46000})
+    t.write("/proc/asound/cards", " 0 [sofhdadsp      ]: sof-hda-dsp - sof-hda-dsp\n"
+            "                      Dell-Latitude5440\n")
+    t.write("/proc/asound/card0/id", "sofhdadsp\n")
+    t.hda_codec(hda, 0, 0, "Realtek", "ALC3204")
+    t.hda_codec(hda, 0, 2, "Intel", "Raptorlake HDMI")
+    t.sound_card(0, hda)
+    t.cpus("13th Gen Intel(R) Core(TM) i5-1345U", "GenuineIntel", 1, 10)
+    t.os_release("Ubuntu 24.04.1 LTS")
+
+
+# --- variants: one small tree per case, each showing one fault -----------------------------------
+
+def variant(name):
+    return Tree(os.path.join("variants", name))
+
+
+def sound_per_card():
+    """Onboard audio with an HDMI codec, a graphics card's HDMI audio and a USB headset: three cards."""
+    t = variant("sound_per_card")
+    root = "/sys/devices/pci0000:00"
+    pch = t.pci(root, "0000:00:1f.3", 0x040300, 0x8086, 0x7ad0, "Intel Corporation", "Alder Lake-S HD Audio Controller")
+    port = t.pci(root, "0000:00:01.0", 0x060400, 0x8086, 0xa70d, "Intel Corporation", "PCIe Graphics Port")
+    gpu = t.pci(port, "0000:01:00.1", 0x040300, 0x1002, 0xab28, "Advanced Micro Devices, Inc. [AMD/ATI]", "Navi 21/23 HDMI/DP Audio Controller")
+    xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7ae0, "Intel Corporation", "USB 3.2 XHCI Controller")
+    headset = f"{xhci}/usb1/1-7"
+    t.write(f"{headset}/idVendor", "046d\n")
+    t.write(f"{headset}/idProduct", "0a87\n")
+    t.write(f"{headset}/manufacturer", "Logitech\n")
+    t.write(f"{headset}/product", "G935 Gaming Headset\n")
+    t.write("/proc/asound/cards", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+            " 1 [HDMI           ]: HDA-Intel - HDA ATI HDMI\n"
+            " 2 [Headset        ]: USB-Audio - G935 Gaming Headset\n")
+    # The codec files say something else: they must not be read (reading one wakes the codec).
+    for card in range(2):
+        for codec in range(3):
+            t.write(f"/proc/asound/card{card}/codec#{codec}", "Codec: Woken Codec\n")
+    t.write("/proc/asound/card2/id", "Headset\n")
+    t.hda_codec(pch, 0, 0, "Realtek", "ALC1220")
+    t.hda_codec(pch, 0, 2, "Intel", "Alderlake HDMI")
+    t.hda_codec(gpu, 1, 0, "ATI", "R6xx HDMI")
+    t.sound_card(0, pch)
+    t.sound_card(1, gpu)
+    t.sound_card(2, f"{headset}/1-7:1.0")
+
+
+def touchpad_bluetooth():
+    """A laptop's I2C touchpad (two nodes), an SMBus touchpad, two Bluetooth mice and a Bluetooth keyboard."""
+    t = variant("touchpad_bluetooth")
+    adapter = "c8:3d:d4:10:20:30"
+    t.input_devices([
+        {"bus": 0x18, "name": "ELAN0670:00 04F3:3150 Mouse", "phys": "i2c-ELAN0670:00", "handlers": "mouse0 event5", "key": MOUSE_KEYS},
+        {"bus": 0x18, "name": "ELAN0670:00 04F3:3150 Touchpad", "phys": "i2c-ELAN0670:00", "handlers": "mouse1 event6", "key": MOUSE_KEYS},
+        {"bus": 0x1D, "name": "Synaptics TM3276-022", "phys": "rmi4-00/input0", "handlers": "mouse2 event7", "key": MOUSE_KEYS},
+        {"bus": 0x05, "name": "MX Master 3", "phys": adapter, "uniq": "d4:11:22:33:44:55", "handlers": "mouse3 event8", "key": MOUSE_KEYS},
+        {"bus": 0x05, "name": "Travel Mouse", "phys": adapter, "uniq": "e0:66:77:88:99:aa", "handlers": "mouse4 event9", "key": MOUSE_KEYS},
+        {"bus": 0x05, "name": "K380 Keyboard", "phys": adapter, "uniq": "f4:01:02:03:04:05", "handlers": "sysrq kbd leds event10", "key": FULL_KEYBOARD},
+    ])
+
+
+def usb_network():
+    """A USB Ethernet dongle and a USB Wi-Fi stick, without udev data, below an Intel xHCI controller."""
+    t = variant("usb_network")
+    root = "/sys/devices/pci0000:00"
+    xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7ae0, "Intel Corporation", "Alder Lake-S PCH USB 3.2 Gen 2x2 XHCI Controller")
+    for dev, vid, pid, maker, product, iface, index, wlan in (
+            ("2-1", "0bda", "8153", "Realtek", "USB 10/100/1000 LAN", "enx00e04c680001", 3, False),
+            ("1-3", "2357", "011e", "TP-Link", "802.11ac NIC", "wlx5091e3000002", 4, True)):
+        d = f"{xhci}/usb{dev[0]}/{dev}"
+        t.write(f"{d}/idVendor", vid + "\n")
+        t.write(f"{d}/idProduct", pid + "\n")
+        t.write(f"{d}/manufacturer", maker + "\n")
+        t.write(f"{d}/product", product + "\n")
+        t.net(iface, f"{d}/{dev}:1.0", index, wlan=wlan)
+
+
+def connector_without_designator():
+    """An RJ45 port followed by internal headers whose external designator is absent (string 0)."""
+    t = variant("connector_without_designator")
+    t.write("/sys/firmware/dmi/tables/DMI", smbios_table([
+        connector("LAN1", "RJ45 LAN", 0x1F),
+        connector("JUSB1", None, 0x10),
+        connector("SATA1", None, 0x20),
+    ]))
+
+
+def smbios_without_battery():
+    """Root's view of a laptop whose table has no portable battery and no memory devices."""
+    t = variant("smbios_without_battery")
+    t.write("/sys/firmware/dmi/tables/DMI", smbios_table([
+        bios("LENOVO", "R1MET57W (1.27 )", "01/01/2024"),
+        baseboard("LENOVO", "21A0"),
+        chassis("LENOVO", 0x0A, False),
+    ]))
+    t.write("/sys/class/power_supply/BAT0/type", "Battery\n")
+    t.write("/sys/class/power_supply/BAT0/present", "1\n")
+    t.write("/run/udev/data/+dmi:id",
+            "E:MEMORY_DEVICE_0_PRESENT=1\nE:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_FORM_FACTOR=SODIMM\n")
+    t.hwmon(0, "k10temp", {"temp1_input": 52000})
+
+
+def fans_counted_once():
+    """Three spinning fans on the board's monitoring chip, and the firmware's ACPI fan twice over."""
+    t = variant("fans_counted_once")
+    t.hwmon(0, "nct6798", {"fan1_input": 1180, "fan2_input": 870, "fan3_input": 640, "fan4_input": 0})
+    t.hwmon(1, "acpi_fan", {"fan1_input": 1200})
+    t.write("/sys/devices/LNXSYSTM:00/PNP0C0B:00/thermal_cooling/cooling_device0/type", "Fan\n")
+    t.rel_link("/sys/class/thermal/cooling_device0", "/sys/devices/LNXSYSTM:00/PNP0C0B:00/thermal_cooling/cooling_device0")
+
+
+def parallel_ports():
+    """An ECP port at 0x278 listed before a standard port at 0x378."""
+    t = variant("parallel_ports")
+    for dev, pnp_id, io in (("00:07", "PNP0401", "0x278-0x27f"), ("00:08", "PNP0400", "0x378-0x37f")):
+        t.write(f"/sys/bus/pnp/devices/{dev}/id", pnp_id + "\n")
+        t.write(f"/sys/bus/pnp/devices/{dev}/resources", f"state = active\nio {io}\nirq 7\n")
+
+
+def scsi_other_storage():
+    """A modern virtio block device: PCI class 01 80."""
+    t = variant("scsi_other_storage")
+    t.pci("/sys/devices/pci0000:00", "0000:00:05.0", 0x018000, 0x1af4, 0x1042, "Red Hat, Inc.", "Virtio 1.0 block device")
+
+
+def serial_root_only():
+    """A kernel before 5.7 scanned as a normal user: the port attributes cannot be read."""
+    t = variant("serial_root_only")
+    for name, device, line in (("ttyS0", "/sys/devices/pnp0/00:05", 0), ("ttyS1", "/sys/devices/platform/serial8250", 1)):
+        tdir = f"{device}/tty/{name}"
+        t.write(f"{tdir}/dev", f"4:{64 + line}\n")
+        t.rel_link(f"{tdir}/device", device)
+        t.rel_link(f"/sys/class/tty/{name}", tdir)
+    t.write("/sys/devices/pnp0/00:05/id", "PNP0501\n")
+    t.write("/sys/devices/pnp0/00:05/resources", "state = active\nio 0x3f8-0x3ff\nirq 4\n")
+    t.rel_link("/sys/bus/pnp/devices/00:05", "/sys/devices/pnp0/00:05")
+
+
 if __name__ == "__main__":
     desktop()
     laptop()
     vm()
     container()
+    modern_desktop()
+    modern_laptop()
+    for make in (sound_per_card, touchpad_bluetooth, usb_network, connector_without_designator,
+                 smbios_without_battery, fans_counted_once, parallel_ports, scsi_other_storage, serial_root_only):
+        make()

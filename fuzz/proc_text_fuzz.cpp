@@ -1,0 +1,19 @@
+// libFuzzer target: any text as /proc/cpuinfo and as /proc/bus/input/devices, every field read back.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "scan/linux/proc_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::size_t total = 0;
+  for (const auto& cpu : rigview::parse_cpuinfo(text))
+    total += cpu.package.size() + cpu.model.size() + cpu.vendor.size();
+  for (const auto& device : rigview::parse_input_devices(text)) {
+    total += device.name.size() + device.phys.size() + device.uniq.size() + device.handlers.size();
+    for (unsigned code : {0u, 16u, 30u, 44u, 63u, 64u, 767u})
+      total += rigview::has_key(device.key_bits, code) ? 1 : 0;
+  }
+  return total == static_cast<std::size_t>(-1) ? 1 : 0;
+}

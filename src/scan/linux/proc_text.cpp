@@ -1,0 +1,92 @@
+#include "scan/linux/proc_text.h"
+
+#include "scan/linux/sysroot.h"
+#include "util/text.h"
+
+namespace rigview {
+
+std::vector<CpuInfo> parse_cpuinfo(std::string_view text) {
+  std::vector<CpuInfo> cpus;
+  for (const std::string_view line : split(text, '\n')) {
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string key = trim_whitespace(line.substr(0, colon));
+    std::string value = trim_whitespace(line.substr(colon + 1));
+    if (key == "processor") cpus.emplace_back();
+    if (cpus.empty()) continue;
+    if (key == "physical id")
+      cpus.back().package = std::move(value);
+    else if (key == "model name")
+      cpus.back().model = std::move(value);
+    else if (key == "vendor_id")
+      cpus.back().vendor = std::move(value);
+  }
+  return cpus;
+}
+
+namespace {
+
+// The rest of the line after "key=", without quotes.
+std::string field(std::string_view line, std::string_view key) {
+  const std::string pattern = std::string(key) + "=";
+  const auto at = line.find(pattern);
+  if (at == std::string_view::npos) return {};
+  std::string v = trim_whitespace(line.substr(at + pattern.size()));
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+// One blank-separated hex word after "key=" ("I: Bus=0003 Vendor=046d ...").
+unsigned hex_word(std::string_view line, std::string_view key) {
+  const std::string v = field(line, key);
+  return static_cast<unsigned>(parse_unsigned(v.substr(0, v.find(' ')), 16).value_or(0));
+}
+
+}  // namespace
+
+std::vector<InputDevice> parse_input_devices(std::string_view text) {
+  std::vector<InputDevice> out;
+  InputDevice cur;
+  bool open = false;
+  for (const std::string_view line : split(text, '\n')) {
+    if (line.empty()) {
+      if (open) out.push_back(std::move(cur));
+      cur = {};
+      open = false;
+      continue;
+    }
+    open = true;
+    if (line.starts_with("I:")) {
+      cur.bus = hex_word(line, "Bus");
+      cur.vendor = hex_word(line, "Vendor");
+      cur.product = hex_word(line, "Product");
+    } else if (line.starts_with("N:")) {
+      cur.name = field(line, "Name");
+    } else if (line.starts_with("P:")) {
+      cur.phys = field(line, "Phys");
+    } else if (line.starts_with("S:")) {
+      cur.sysfs = field(line, "Sysfs");
+    } else if (line.starts_with("U:")) {
+      cur.uniq = field(line, "Uniq");
+    } else if (line.starts_with("H:")) {
+      cur.handlers = field(line, "Handlers");
+    } else if (line.starts_with("B: KEY")) {
+      cur.key_bits = field(line, "KEY");
+    }
+  }
+  if (open) out.push_back(std::move(cur));
+  return out;
+}
+
+bool has_key(std::string_view bitmap, unsigned code) {
+  std::vector<std::string_view> words;
+  for (const std::string_view w : split(bitmap, ' '))
+    if (!w.empty()) words.push_back(w);
+  const unsigned bits = sizeof(unsigned long) * 8;
+  const std::size_t index = code / bits;
+  if (index >= words.size()) return false;
+  const unsigned long long word = parse_unsigned(words[words.size() - 1 - index], 16).value_or(0);
+  return (word >> (code % bits)) & 1ULL;
+}
+
+}  // namespace rigview

@@ -1,0 +1,27 @@
+#pragma once
+// Parsers of the kernel's text files the scan reads: text in, records out. Reading the files is the
+// class readers' job, so tests and fuzzers can hand these any text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rigview {
+
+// One "processor" block of /proc/cpuinfo.
+struct CpuInfo {
+  std::string package = "0";  // "physical id"; "0" when the block has none
+  std::string model, vendor;  // "model name", "vendor_id"
+};
+std::vector<CpuInfo> parse_cpuinfo(std::string_view text);
+
+// One device of /proc/bus/input/devices.
+struct InputDevice {
+  unsigned bus = 0;  // BUS_* of <linux/input.h>
+  unsigned vendor = 0, product = 0;
+  std::string name, phys, sysfs, uniq, handlers, key_bits;
+};
+std::vector<InputDevice> parse_input_devices(std::string_view text);
+// Whether key code `code` is set in a KEY= bitmap (hex words, most significant first).
+bool has_key(std::string_view bitmap, unsigned code);
+
+}  // namespace rigview

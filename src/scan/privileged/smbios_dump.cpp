@@ -1,0 +1,106 @@
+#include "scan/privileged/smbios_dump.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace rigview {
+namespace {
+
+// Identifying fields by structure type: string fields to blank, and a UUID (16 bytes) or a binary
+// serial number (2 bytes) to zero.
+struct IdentifyingFields {
+  std::uint8_t type;
+  std::array<std::uint8_t, 2> strings;  // offsets of string fields; 0 for none
+  std::uint8_t binary_offset;           // 0 for none
+  std::uint8_t binary_size;
+};
+constexpr std::array<IdentifyingFields, 7> kIdentifyingFields = {{
+    {1, {0x07, 0}, 0x08, 16},  // system: serial number, UUID
+    {2, {0x07, 0x08}, 0, 0},   // baseboard: serial number, asset tag
+    {3, {0x07, 0x08}, 0, 0},   // enclosure: serial number, asset tag
+    {4, {0x20, 0x21}, 0, 0},   // processor: serial number, asset tag
+    {17, {0x18, 0x19}, 0, 0},  // memory device: serial number, asset tag
+    {22, {0x07, 0}, 0x10, 2},  // portable battery: serial number, SBDS serial number
+    {39, {0x08, 0x09}, 0, 0},  // power supply: serial number, asset tag
+}};
+
+constexpr std::uint8_t kEndOfTable = 127;
+constexpr std::string_view kMagic = "RIGVIEW-SMBIOS 1";
+
+}  // namespace
+
+void blank_identifiers(std::span<std::uint8_t> table) {
+  std::size_t pos = 0;
+  while (pos + 4 <= table.size()) {
+    const std::uint8_t type = table[pos];
+    const std::size_t length = table[pos + 1];
+    if (length < 4 || pos + length > table.size()) return;
+    // The string set: where each string starts and how long it is.
+    std::vector<std::pair<std::size_t, std::size_t>> strings;
+    std::size_t p = pos + length;
+    while (p < table.size() && table[p] != 0) {
+      const std::size_t start = p;
+      while (p < table.size() && table[p] != 0) ++p;
+      strings.emplace_back(start, p - start);
+      ++p;
+    }
+    const std::size_t next = strings.empty() ? p + 2 : p + 1;
+    for (const IdentifyingFields& f : kIdentifyingFields) {
+      if (f.type != type) continue;
+      for (const std::uint8_t offset : f.strings) {
+        if (offset == 0 || offset >= length) continue;
+        const std::size_t index = table[pos + offset];
+        if (index == 0 || index > strings.size()) continue;
+        const auto [start, size] = strings[index - 1];
+        std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(start), size, std::uint8_t{' '});
+      }
+      if (f.binary_size != 0 && f.binary_offset + f.binary_size <= length)
+        std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(pos + f.binary_offset), f.binary_size,
+                    std::uint8_t{0});
+    }
+    if (type == kEndOfTable || next > table.size()) return;
+    pos = next;
+  }
+}
+
+std::string encode_dump(const SmbiosDump& dump) {
+  std::string out = std::string(kMagic) + " " + std::to_string(dump.entry_point.size()) + " " +
+                    std::to_string(dump.table.size()) + "\n";
+  out.append(dump.entry_point.begin(), dump.entry_point.end());
+  out.append(dump.table.begin(), dump.table.end());
+  return out;
+}
+
+std::optional<SmbiosDump> decode_dump(std::string_view bytes, std::string& error) {
+  const auto line_end = bytes.find('\n');
+  if (line_end == std::string_view::npos || !bytes.starts_with(std::string(kMagic) + " ")) {
+    error = "the helper's output does not start with its header";
+    return std::nullopt;
+  }
+  const std::string_view header = bytes.substr(kMagic.size() + 1, line_end - kMagic.size() - 1);
+  std::size_t entry_size = 0, table_size = 0;
+  const char* const end = header.data() + header.size();
+  auto r = std::from_chars(header.data(), end, entry_size);
+  if (r.ec == std::errc() && r.ptr < end && *r.ptr == ' ') r = std::from_chars(r.ptr + 1, end, table_size);
+  if (r.ec != std::errc() || r.ptr != end) {
+    error = "the helper's header does not give two sizes";
+    return std::nullopt;
+  }
+  if (entry_size > kMaxEntryPoint || table_size > kMaxDumpTable) {
+    error = "the helper announces more data than an SMBIOS table holds";
+    return std::nullopt;
+  }
+  const std::string_view body = bytes.substr(line_end + 1);
+  if (body.size() != entry_size + table_size) {
+    error = "the helper's output is " + std::to_string(body.size()) + " bytes instead of " +
+            std::to_string(entry_size + table_size);
+    return std::nullopt;
+  }
+  SmbiosDump dump;
+  dump.entry_point.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(entry_size));
+  dump.table.assign(body.begin() + static_cast<std::ptrdiff_t>(entry_size), body.end());
+  return dump;
+}
+
+}  // namespace rigview
