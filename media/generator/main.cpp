@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (!rigview::modelgen::write_textures(out)) {
+    if (!rigview::modelgen::write_textures(out, data)) {
       std::cerr << "rigview-modelgen: cannot write the textures\n";
       return 1;
     }

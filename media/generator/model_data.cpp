@@ -1,5 +1,7 @@
 #include "model_data.h"
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 
 namespace rigview::modelgen {
@@ -11,13 +13,25 @@ float number(std::istringstream& in, int line, const char* what) {
   return v;
 }
 
+struct Repeat {
+  int count;
+  float dx, dy, dz;
+};
+
 }  // namespace
 
 // Format, one statement a line ('#' starts a comment):
-//   material NAME r g b a [power P] [emissive r g b] [texture FILE]
+//   material NAME r g b a [power P] [emissive r g b] [texture FILE] [tile REPEATS_PER_UNIT]
+//   label FILE.png W H bg r g b ink r g b     then "text LINE" lines, then "end"
 //   part NAME                       then primitive lines, then "end"
-//     box MATERIAL cx cy cz sx sy sz
-//     cyl MATERIAL cx cy cz radius length x|y|z [segments]
+//     box MATERIAL cx cy cz sx sy sz [options]
+//     bbox MATERIAL cx cy cz sx sy sz BEVEL [options]
+//     cyl MATERIAL cx cy cz radius length x|y|z [segments] [options]
+//     lathe MATERIAL cx cy cz x|y|z segments r0 h0 r1 h1 ... [options]
+//     options: rot x|y|z DEGREES, scale sx sy sz
+//     rep N dx dy dz                the next primitive (or use) N times, each step moved by (dx, dy, dz);
+//                                   two rep lines in a row make a grid
+//     use PART dx dy dz             another part's primitives, moved
 //   file NAME.x                     then frame lines, then "end"
 //     frame FRAMENAME PART x y z [rot x|y|z DEGREES]
 ModelData parse_model_data(const std::string& text) {
@@ -27,6 +41,33 @@ ModelData parse_model_data(const std::string& text) {
   int line = 0;
   PartDef* part = nullptr;
   FileDef* file = nullptr;
+  LabelDef* label = nullptr;
+  std::vector<Repeat> repeats;
+  auto axis_of = [&](std::istringstream& in, const char* what) {
+    std::string axis;
+    in >> axis;
+    if (axis != "x" && axis != "y" && axis != "z")
+      throw ModelDataError("line " + std::to_string(line) + ": " + what + " must be x, y or z");
+    return axis[0];
+  };
+  // Adds `p` once per cell of the pending repeats.
+  auto emit = [&](const std::vector<Primitive>& ps, float ox, float oy, float oz) {
+    std::vector<std::array<float, 3>> offsets{{ox, oy, oz}};
+    for (const Repeat& r : repeats) {
+      std::vector<std::array<float, 3>> grown;
+      for (const auto& o : offsets)
+        for (int i = 0; i < r.count; ++i)
+          grown.push_back({o[0] + r.dx * static_cast<float>(i), o[1] + r.dy * static_cast<float>(i),
+                           o[2] + r.dz * static_cast<float>(i)});
+      offsets = grown;
+    }
+    repeats.clear();
+    for (const auto& o : offsets)
+      for (Primitive p : ps) {
+        p.cx += o[0], p.cy += o[1], p.cz += o[2];
+        part->primitives.push_back(p);
+      }
+  };
   while (std::getline(lines, raw)) {
     ++line;
     if (const auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
@@ -36,6 +77,7 @@ ModelData parse_model_data(const std::string& text) {
     auto fail = [&](const std::string& why) {
       throw ModelDataError("line " + std::to_string(line) + ": " + why);
     };
+    if (label && word != "text" && word != "end") fail("a label holds only text lines");
     if (word == "material") {
       std::string name;
       in >> name;
@@ -54,11 +96,33 @@ ModelData parse_model_data(const std::string& text) {
           m.eb = number(in, line, "emissive blue");
         } else if (key == "texture") {
           in >> m.texture;
+        } else if (key == "tile") {
+          m.tile = number(in, line, "repeats per unit");
         } else {
           fail("unknown material key '" + key + "'");
         }
       }
       data.materials[name] = m;
+    } else if (word == "label") {
+      LabelDef l;
+      in >> l.file;
+      l.width = static_cast<int>(number(in, line, "width"));
+      l.height = static_cast<int>(number(in, line, "height"));
+      std::string key;
+      while (in >> key) {
+        float* dst = key == "bg" ? l.bg : key == "ink" ? l.ink : nullptr;
+        if (!dst) fail("unknown label key '" + key + "'");
+        for (int i = 0; i < 3; ++i) dst[i] = number(in, line, "colour");
+      }
+      if (l.width < 8 || l.height < 8 || l.width > 1024 || l.height > 1024) fail("label size out of range");
+      data.labels.push_back(l);
+      label = &data.labels.back();
+    } else if (word == "text") {
+      if (!label) fail("text outside a label");
+      std::string rest;
+      std::getline(in, rest);
+      const auto start = rest.find_first_not_of(' ');
+      label->lines.push_back(start == std::string::npos ? "" : rest.substr(start));
     } else if (word == "part") {
       std::string name;
       if (!(in >> name)) fail("part needs a name");
@@ -71,12 +135,31 @@ ModelData parse_model_data(const std::string& text) {
       file = &data.files.back();
       part = nullptr;
     } else if (word == "end") {
+      if (!repeats.empty()) fail("rep without a primitive after it");
       part = nullptr;
       file = nullptr;
-    } else if (word == "box" || word == "cyl") {
+      label = nullptr;
+    } else if (word == "rep") {
+      if (!part) fail("rep outside a part");
+      Repeat r;
+      r.count = static_cast<int>(number(in, line, "count"));
+      r.dx = number(in, line, "x step");
+      r.dy = number(in, line, "y step");
+      r.dz = number(in, line, "z step");
+      if (r.count < 1 || r.count > 200) fail("rep count out of range");
+      repeats.push_back(r);
+    } else if (word == "use") {
+      if (!part) fail("use outside a part");
+      std::string name;
+      in >> name;
+      const auto it = data.parts.find(name);
+      if (it == data.parts.end() || &it->second == part) fail("unknown part '" + name + "'");
+      const float x = number(in, line, "x"), y = number(in, line, "y"), z = number(in, line, "z");
+      emit(it->second.primitives, x, y, z);
+    } else if (word == "box" || word == "bbox" || word == "cyl" || word == "lathe") {
       if (!part) fail(word + " outside a part");
       Primitive p;
-      p.kind = word == "box" ? Primitive::Box : Primitive::Cylinder;
+      p.kind = word == "cyl" ? Primitive::Cylinder : word == "lathe" ? Primitive::Lathe : Primitive::Box;
       in >> p.material;
       if (!data.materials.count(p.material)) fail("unknown material '" + p.material + "'");
       p.cx = number(in, line, "x");
@@ -86,17 +169,47 @@ ModelData parse_model_data(const std::string& text) {
         p.sx = number(in, line, "width");
         p.sy = number(in, line, "height");
         p.sz = number(in, line, "depth");
-      } else {
+        if (word == "bbox") {
+          p.bevel = number(in, line, "bevel");
+          if (p.bevel * 2 >= std::min({p.sx, p.sy, p.sz})) fail("bevel too large for the box");
+        }
+      } else if (p.kind == Primitive::Cylinder) {
         p.sx = number(in, line, "radius");
         p.sy = number(in, line, "length");
-        std::string axis;
-        in >> axis;
-        if (axis != "x" && axis != "y" && axis != "z") fail("axis must be x, y or z");
-        p.axis = axis[0];
-        int segments;
-        if (in >> segments) p.segments = std::max(3, std::min(segments, 64));
+        p.axis = axis_of(in, "axis");
+      } else {
+        p.axis = axis_of(in, "axis");
+        p.segments = static_cast<int>(number(in, line, "segments"));
       }
-      part->primitives.push_back(p);
+      // Then: segments (cylinder), profile pairs (lathe), options.
+      std::string tok;
+      while (in >> tok) {
+        if (tok == "rot") {
+          p.rot_axis = axis_of(in, "rotation axis");
+          p.rot_degrees = number(in, line, "degrees");
+        } else if (tok == "scale") {
+          for (float& s : p.scale) s = number(in, line, "scale");
+        } else {
+          float v;
+          try {
+            std::size_t used = 0;
+            v = std::stof(tok, &used);
+            if (used != tok.size()) throw std::invalid_argument(tok);
+          } catch (const std::exception&) {
+            fail("unexpected '" + tok + "'");
+          }
+          if (p.kind == Primitive::Cylinder) {
+            p.segments = static_cast<int>(v);
+          } else if (p.kind == Primitive::Lathe) {
+            p.profile.push_back({v, number(in, line, "profile height")});
+          } else {
+            fail("unexpected '" + tok + "'");
+          }
+        }
+      }
+      p.segments = std::max(3, std::min(p.segments, 64));
+      if (p.kind == Primitive::Lathe && p.profile.size() < 2) fail("a lathe needs two profile points");
+      emit({p}, 0, 0, 0);
     } else if (word == "frame") {
       if (!file) fail("frame outside a file");
       FrameDef f;
@@ -108,10 +221,7 @@ ModelData parse_model_data(const std::string& text) {
       std::string rot;
       if (in >> rot) {
         if (rot != "rot") fail("expected rot");
-        std::string axis;
-        in >> axis;
-        if (axis != "x" && axis != "y" && axis != "z") fail("rotation axis must be x, y or z");
-        f.rot_axis = axis[0];
+        f.rot_axis = axis_of(in, "rotation axis");
         f.rot_degrees = number(in, line, "degrees");
       }
       file->frames.push_back(f);
@@ -119,6 +229,7 @@ ModelData parse_model_data(const std::string& text) {
       fail("unknown statement '" + word + "'");
     }
   }
+  if (label) throw ModelDataError("label " + label->file + " has no end");
   return data;
 }
 

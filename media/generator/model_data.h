@@ -13,16 +13,26 @@ struct MaterialDef {
   float power = 10;
   float er = 0, eg = 0, eb = 0;  // emissive
   std::string texture;           // file name beside the models, or empty
+  // Texture repeats per model unit on every face; 0 stretches the texture once over each face.
+  float tile = 0;
 };
 
-// box: centre and full size; cyl: centre, radius, length along an axis; all in the part's own units.
+// box / bbox: centre and full size (bbox with its edges bevelled by `bevel`); cyl: centre, radius,
+// length along an axis; lathe: a profile of (radius, height) pairs turned about an axis through the
+// centre. All in the part's own units; `rot` turns the primitive about its own centre, `scale` stretches
+// it (before the turn).
 struct Primitive {
-  enum Kind { Box, Cylinder } kind = Box;
+  enum Kind { Box, Cylinder, Lathe } kind = Box;
   std::string material;
   float cx = 0, cy = 0, cz = 0;
   float sx = 1, sy = 1, sz = 1;  // box size; for a cylinder sx = radius, sy = length
+  float bevel = 0;
   char axis = 'y';
   int segments = 16;
+  std::vector<std::pair<float, float>> profile;  // lathe: (radius, height) from one end to the other
+  char rot_axis = 0;
+  float rot_degrees = 0;
+  float scale[3] = {1, 1, 1};
 };
 
 struct PartDef {
@@ -43,10 +53,20 @@ struct FileDef {
   std::vector<FrameDef> frames;
 };
 
+// A texture drawn with text: a plain plate with lines of text, for drive, memory and chip labels.
+struct LabelDef {
+  std::string file;
+  int width = 128, height = 64;
+  float bg[3] = {0.9f, 0.9f, 0.9f};
+  float ink[3] = {0.1f, 0.1f, 0.1f};
+  std::vector<std::string> lines;
+};
+
 struct ModelData {
   std::map<std::string, MaterialDef> materials;
   std::map<std::string, PartDef> parts;
   std::vector<FileDef> files;
+  std::vector<LabelDef> labels;
 };
 
 class ModelDataError : public std::runtime_error {

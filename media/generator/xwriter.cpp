@@ -1,10 +1,13 @@
 #include "xwriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 namespace rigview::modelgen {
 namespace {
@@ -26,6 +29,17 @@ struct Vertex {
   V3 p, n;
   float u, v;
 };
+
+V3 operator+(V3 a, V3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator*(V3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+V3 normalised(V3 a) {
+  const float l = std::sqrt(dot(a, a));
+  return l > 0 ? a * (1 / l) : a;
+}
 
 struct MeshBuild {
   std::vector<Vertex> vertices;
@@ -49,74 +63,164 @@ struct MeshBuild {
   }
 };
 
-void add_box(MeshBuild& m, const Primitive& p, unsigned s) {
-  const float hx = p.sx / 2, hy = p.sy / 2, hz = p.sz / 2;
-  struct Face {
-    V3 n, u, v;  // normal and the two in-plane axes (half extents applied below)
-  };
-  const Face faces[] = {
-      {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
-      {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-  };
-  for (const Face& f : faces) {
-    const V3 c{p.cx + f.n.x * hx, p.cy + f.n.y * hy, p.cz + f.n.z * hz};
-    const V3 du{f.u.x * hx, f.u.y * hy, f.u.z * hz}, dv{f.v.x * hx, f.v.y * hy, f.v.z * hz};
-    const auto base = static_cast<unsigned>(m.vertices.size());
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& k : corners)
-      m.vertices.push_back({{c.x + du.x * k[0] + dv.x * k[1], c.y + du.y * k[0] + dv.y * k[1],
-                             c.z + du.z * k[0] + dv.z * k[1]},
-                            f.n,
-                            (k[0] + 1) / 2,
-                            (k[1] + 1) / 2});
-    m.triangle(base, base + 1, base + 2, f.n, s);
-    m.triangle(base, base + 2, base + 3, f.n, s);
+// Places a primitive's own coordinates (centred on the origin) in the part: stretched, turned, moved.
+struct Placement {
+  V3 centre;
+  float scale[3];
+  char axis;
+  float c, s;
+  explicit Placement(const Primitive& p)
+      : centre{p.cx, p.cy, p.cz},
+        scale{p.scale[0], p.scale[1], p.scale[2]},
+        axis(p.rot_axis),
+        c(std::cos(p.rot_degrees * 3.14159265f / 180)),
+        s(std::sin(p.rot_degrees * 3.14159265f / 180)) {}
+  // Row-vector rotation, as the engine's rotation about an axis.
+  V3 turn(V3 v) const {
+    if (axis == 'x') return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
+    if (axis == 'y') return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+    if (axis == 'z') return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+    return v;
   }
+  V3 point(V3 v) const { return turn({v.x * scale[0], v.y * scale[1], v.z * scale[2]}) + centre; }
+  V3 normal(V3 n) const { return normalised(turn({n.x / scale[0], n.y / scale[1], n.z / scale[2]})); }
+};
+
+// The texture axes of a flat face seen from outside: right and up as a reader holding it would see
+// them (up is +y on walls, away from the viewer (+z) on tops and bottoms), so labels are never mirrored.
+void face_axes(V3 n, V3& right, V3& up) {
+  up = std::fabs(n.y) > 0.9f ? V3{0, 0, 1} : V3{0, 1, 0};
+  right = normalised(cross(n, up));
+  up = cross(right, n);
 }
 
-void add_cylinder(MeshBuild& m, const Primitive& p, unsigned s) {
-  const float r = p.sx, half = p.sy / 2;
-  // Local frame: `along` is the axis, `a` and `b` span the circle.
-  V3 along{0, 1, 0}, a{1, 0, 0}, b{0, 0, 1};
+// A flat polygon (convex, corners in order) with texture coordinates by size: `tile` repeats per unit,
+// or 0 to stretch the texture once over the polygon.
+void polygon(MeshBuild& m, const std::vector<V3>& pts, V3 n, unsigned s, float tile) {
+  V3 right, up;
+  face_axes(n, right, up);
+  const auto base = static_cast<unsigned>(m.vertices.size());
+  float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+  for (const V3& p : pts) {
+    const float u = dot(p, right), v = -dot(p, up);
+    u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    m.vertices.push_back({p, n, u, v});
+  }
+  for (std::size_t i = base; i < m.vertices.size(); ++i) {
+    Vertex& v = m.vertices[i];
+    if (tile > 0) {
+      v.u *= tile, v.v *= tile;
+    } else {
+      v.u = u1 > u0 ? (v.u - u0) / (u1 - u0) : 0;
+      v.v = v1 > v0 ? (v.v - v0) / (v1 - v0) : 0;
+    }
+  }
+  for (unsigned i = 2; i < pts.size(); ++i) m.triangle(base, base + i - 1, base + i, n, s);
+}
+
+// A box, its twelve edges cut at 45 degrees by `bevel` (0: a plain box), so edges catch the light.
+void add_box(MeshBuild& m, const Primitive& p, unsigned s, float tile) {
+  const Placement at(p);
+  const float h[3] = {p.sx / 2, p.sy / 2, p.sz / 2};
+  const float b = p.bevel;
+  auto vec = [](int axis, float value) {
+    V3 v{0, 0, 0};
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+    return v;
+  };
+  auto emit = [&](std::vector<V3> pts, V3 n) {
+    for (V3& q : pts) q = at.point(q);
+    polygon(m, pts, at.normal(n), s, tile);
+  };
+  for (int a = 0; a < 3; ++a)
+    for (float sign : {-1.f, 1.f}) {
+      const int u = (a + 1) % 3, v = (a + 2) % 3;
+      const V3 c = vec(a, sign * h[a]);
+      const float hu = h[u] - b, hv = h[v] - b;
+      emit({c + vec(u, -hu) + vec(v, -hv), c + vec(u, hu) + vec(v, -hv), c + vec(u, hu) + vec(v, hv),
+            c + vec(u, -hu) + vec(v, hv)},
+           vec(a, sign));
+    }
+  if (b <= 0) return;
+  for (int a = 0; a < 3; ++a) {
+    const int u = (a + 1) % 3, v = (a + 2) % 3;  // the edge runs along a, between faces u and v
+    for (float su : {-1.f, 1.f})
+      for (float sv : {-1.f, 1.f}) {
+        const float ha = h[a] - b;
+        const V3 pu = vec(u, su * h[u]) + vec(v, sv * (h[v] - b));
+        const V3 pv = vec(u, su * (h[u] - b)) + vec(v, sv * h[v]);
+        emit({pu + vec(a, -ha), pu + vec(a, ha), pv + vec(a, ha), pv + vec(a, -ha)},
+             normalised(vec(u, su) + vec(v, sv)));
+      }
+  }
+  for (float sx : {-1.f, 1.f})
+    for (float sy : {-1.f, 1.f})
+      for (float sz : {-1.f, 1.f}) {
+        const V3 k{sx * h[0], sy * h[1], sz * h[2]};
+        emit({{k.x, k.y - sy * b, k.z - sz * b},
+              {k.x - sx * b, k.y, k.z - sz * b},
+              {k.x - sx * b, k.y - sy * b, k.z}},
+             normalised({sx, sy, sz}));
+      }
+}
+
+// A turned shape: the profile's (radius, height) points swept about the axis, with flat caps where the
+// profile ends off the axis. A cylinder is the profile (r, -l/2), (r, l/2).
+void add_lathe(MeshBuild& m, const Primitive& p, const std::vector<std::pair<float, float>>& profile,
+               unsigned s, float tile) {
+  const Placement at(p);
+  V3 along{0, 1, 0}, a{0, 0, 1}, b{1, 0, 0};
   if (p.axis == 'x') along = {1, 0, 0}, a = {0, 1, 0}, b = {0, 0, 1};
   if (p.axis == 'z') along = {0, 0, 1}, a = {1, 0, 0}, b = {0, 1, 0};
-  const V3 c{p.cx, p.cy, p.cz};
-  auto point = [&](float ca, float sb, float t) {
-    return V3{c.x + (a.x * ca + b.x * sb) * r + along.x * t, c.y + (a.y * ca + b.y * sb) * r + along.y * t,
-              c.z + (a.z * ca + b.z * sb) * r + along.z * t};
-  };
   const int n = p.segments;
-  for (int i = 0; i < n; ++i) {
-    const float t0 = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(n);
-    const float t1 = 2 * 3.14159265f * static_cast<float>(i + 1) / static_cast<float>(n);
-    const V3 n0{a.x * std::cos(t0) + b.x * std::sin(t0), a.y * std::cos(t0) + b.y * std::sin(t0),
-                a.z * std::cos(t0) + b.z * std::sin(t0)};
-    const V3 n1{a.x * std::cos(t1) + b.x * std::sin(t1), a.y * std::cos(t1) + b.y * std::sin(t1),
-                a.z * std::cos(t1) + b.z * std::sin(t1)};
-    const auto base = static_cast<unsigned>(m.vertices.size());
-    const float u0 = static_cast<float>(i) / static_cast<float>(n),
-                u1 = static_cast<float>(i + 1) / static_cast<float>(n);
-    m.vertices.push_back({point(std::cos(t0), std::sin(t0), -half), n0, u0, 1});
-    m.vertices.push_back({point(std::cos(t1), std::sin(t1), -half), n1, u1, 1});
-    m.vertices.push_back({point(std::cos(t1), std::sin(t1), half), n1, u1, 0});
-    m.vertices.push_back({point(std::cos(t0), std::sin(t0), half), n0, u0, 0});
-    const V3 mid{(n0.x + n1.x) / 2, (n0.y + n1.y) / 2, (n0.z + n1.z) / 2};
-    m.triangle(base, base + 1, base + 2, mid, s);
-    m.triangle(base, base + 2, base + 3, mid, s);
-    // The two caps, as fans around their centres.
-    for (int end = -1; end <= 1; end += 2) {
-      const V3 cn{along.x * static_cast<float>(end), along.y * static_cast<float>(end),
-                  along.z * static_cast<float>(end)};
-      const auto cb = static_cast<unsigned>(m.vertices.size());
-      const float t = half * static_cast<float>(end);
-      m.vertices.push_back({{c.x + along.x * t, c.y + along.y * t, c.z + along.z * t}, cn, 0.5f, 0.5f});
-      m.vertices.push_back(
-          {point(std::cos(t0), std::sin(t0), t), cn, 0.5f + std::cos(t0) / 2, 0.5f + std::sin(t0) / 2});
-      m.vertices.push_back(
-          {point(std::cos(t1), std::sin(t1), t), cn, 0.5f + std::cos(t1) / 2, 0.5f + std::sin(t1) / 2});
-      m.triangle(cb, cb + 1, cb + 2, cn, s);
+  auto radial = [&](int i) {
+    const float t = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(n);
+    return a * std::cos(t) + b * std::sin(t);
+  };
+  float length = 0;
+  for (std::size_t k = 1; k < profile.size(); ++k)
+    length += std::hypot(profile[k].first - profile[k - 1].first, profile[k].second - profile[k - 1].second);
+  float run = 0;
+  for (std::size_t k = 1; k < profile.size(); ++k) {
+    const auto [r0, h0] = profile[k - 1];
+    const auto [r1, h1] = profile[k];
+    const float seg = std::hypot(r1 - r0, h1 - h0);
+    if (seg <= 0) continue;
+    // Outward normal of the band in (radial, along) terms.
+    const float nr = (h1 - h0) / seg, na = -(r1 - r0) / seg;
+    const float flip = profile.back().second < profile.front().second ? -1.f : 1.f;
+    for (int i = 0; i < n; ++i) {
+      const V3 d0 = radial(i), d1 = radial(i + 1);
+      const V3 q[4] = {d0 * r0 + along * h0, d1 * r0 + along * h0, d1 * r1 + along * h1,
+                       d0 * r1 + along * h1};
+      const V3 nn[4] = {d0 * (nr * flip) + along * (na * flip), d1 * (nr * flip) + along * (na * flip),
+                        d1 * (nr * flip) + along * (na * flip), d0 * (nr * flip) + along * (na * flip)};
+      const auto base = static_cast<unsigned>(m.vertices.size());
+      const float us[4] = {
+          static_cast<float>(i) / static_cast<float>(n), static_cast<float>(i + 1) / static_cast<float>(n),
+          static_cast<float>(i + 1) / static_cast<float>(n), static_cast<float>(i) / static_cast<float>(n)};
+      const float vs[4] = {run / length, run / length, (run + seg) / length, (run + seg) / length};
+      for (int c = 0; c < 4; ++c) {
+        const V3 pos = at.point(q[c]);
+        float u = us[c], v = vs[c];
+        if (tile > 0) u *= 2 * 3.14159265f * std::max(r0, r1) * tile, v *= length * tile;
+        m.vertices.push_back({pos, at.normal(nn[c]), u, v});
+      }
+      const V3 mid = at.normal((nn[0] + nn[1]) * 0.5f);
+      if (r0 > 0) m.triangle(base, base + 1, base + 2, mid, s);
+      if (r1 > 0) m.triangle(base, base + 2, base + 3, mid, s);
     }
+    run += seg;
+  }
+  // A closed profile (a ring's cross-section) has no caps.
+  if (profile.front() == profile.back()) return;
+  for (const auto& [r, h, dir] : {std::tuple{profile.front().first, profile.front().second, -1.f},
+                                  std::tuple{profile.back().first, profile.back().second, 1.f}}) {
+    if (r <= 0) continue;
+    const float outward = (profile.back().second >= profile.front().second ? 1.f : -1.f) * dir;
+    std::vector<V3> pts;
+    for (int i = 0; i < n; ++i) pts.push_back(at.point(radial(i) * r + along * h));
+    polygon(m, pts, at.normal(along * outward), s, tile);
   }
 }
 
@@ -155,10 +259,13 @@ std::string write_x_file(const FileDef& file, const ModelData& data) {
     MeshBuild m;
     for (const Primitive& p : data.parts.at(fr.part).primitives) {
       const unsigned s = m.material_index(p.material);
+      const float tile = data.materials.at(p.material).tile;
       if (p.kind == Primitive::Box)
-        add_box(m, p, s);
+        add_box(m, p, s, tile);
+      else if (p.kind == Primitive::Cylinder)
+        add_lathe(m, p, {{p.sx, -p.sy / 2}, {p.sx, p.sy / 2}}, s, tile);
       else
-        add_cylinder(m, p, s);
+        add_lathe(m, p, p.profile, s, tile);
     }
     o << "Frame " << (fr.name == "-" ? "" : fr.name) << " {\n";
     write_matrix(o, fr);

@@ -47,7 +47,8 @@ TEST(ModelFiles, EveryFileExistsAndReadsCleanly) {
     EXPECT_GE(frame->GetChildFrame(0)->GetChildMeshCount(), 1);
   }
   EXPECT_EQ(files.size(), 298u);
-  for (const char* texture : {"board.png", "label.png", "grille.png"}) {
+  for (const char* texture : {"board.png", "brushed.png", "gunmetal.png", "keys.png", "fan.png", "bezel.png",
+                              "hdlabel.png", "memlabel.png"}) {
     EXPECT_TRUE(std::filesystem::exists(kMedia / texture)) << texture;
     bytes += std::filesystem::file_size(kMedia / texture);
   }
