@@ -2,9 +2,12 @@
 // the scene utilities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <vector>
 
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
@@ -406,6 +409,155 @@ TEST(EglDevice, SoftwareRenderersAreToldApartByTheirExtension) {
                         Case{"EGL_EXT_device_drm EGL_EXT_device_drm_render_node", false},
                         Case{"EGL_MESA_device_software_x", false}, Case{"", false}})
     EXPECT_EQ(engine::is_software_egl_device(c.extensions), c.software) << c.extensions;
+}
+
+}  // namespace
+}  // namespace rigview::test
+
+namespace rigview::test {
+namespace {
+
+// Which pixels a triangle must cover, worked out in double precision: the world corners through the
+// view and projection, cut to the depth range, projected, and each pixel centre tested against the
+// polygon's edges. Pixels within kMargin of an edge may go either way.
+struct CoverageOracle {
+  static constexpr double kMargin = 0.01;
+  enum Verdict { Outside, Inside, Either };
+  std::vector<std::array<double, 2>> polygon;  // screen space, in the order clipping leaves them
+
+  CoverageOracle(const Matrix& view_projection, const std::array<Vec3, 3>& corners) {
+    using V4 = std::array<double, 4>;
+    std::vector<V4> clip;
+    for (const Vec3& c : corners) {
+      V4 v{};
+      for (int j = 0; j < 4; ++j)
+        v[j] = c.x * double{view_projection.m[0][j]} + c.y * double{view_projection.m[1][j]} +
+               c.z * double{view_projection.m[2][j]} + double{view_projection.m[3][j]};
+      clip.push_back(v);
+    }
+    for (int plane = 0; plane < 2; ++plane) {  // z >= 0, then z <= w
+      auto d = [plane](const V4& v) { return plane == 0 ? v[2] : v[3] - v[2]; };
+      std::vector<V4> out;
+      for (std::size_t i = 0; i < clip.size(); ++i) {
+        const V4& p = clip[i];
+        const V4& q = clip[(i + 1) % clip.size()];
+        if (d(p) >= 0) out.push_back(p);
+        if ((d(p) >= 0) != (d(q) >= 0)) {
+          const double t = d(p) / (d(p) - d(q));
+          out.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t, p[2] + (q[2] - p[2]) * t,
+                         p[3] + (q[3] - p[3]) * t});
+        }
+      }
+      clip = out;
+    }
+    for (const V4& v : clip) polygon.push_back({(v[0] / v[3] + 1) * 0.5 * kW, (1 - v[1] / v[3]) * 0.5 * kH});
+  }
+
+  Verdict at(int x, int y) const {
+    if (polygon.size() < 3) return Outside;
+    double area = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const auto& p = polygon[i];
+      const auto& q = polygon[(i + 1) % polygon.size()];
+      area += p[0] * q[1] - q[0] * p[1];
+    }
+    const double sign = area > 0 ? 1 : -1;
+    Verdict v = Inside;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const auto& p = polygon[i];
+      const auto& q = polygon[(i + 1) % polygon.size()];
+      const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
+      if (len == 0) continue;
+      const double dist = sign * (ex * (y - p[1]) - ey * (x - p[0])) / len;  // positive inside
+      if (dist < -kMargin) return Outside;
+      if (dist < kMargin) v = Either;
+    }
+    return v;
+  }
+};
+
+MeshPtr single_triangle(const std::array<Vec3, 3>& corners) {
+  auto g = std::make_shared<MeshGeometry>();
+  for (const Vec3& c : corners) g->vertices.push_back({c, {0, 0, -1}, 0, 0});
+  g->triangles = {{0, 1, 2}};
+  g->attributes = {0};
+  auto mesh = std::make_shared<CD3DMesh>();
+  mesh->InitFromD3DXMesh(g);
+  mesh->SetMaterial(0, emissive(1, 1, 1));
+  mesh->bUseMaterials = true;
+  return mesh;
+}
+
+// Vertices far off screen (where fixed-point edge functions would overflow 64 bits unless clipped)
+// draw exactly the pixels the triangle covers.
+TEST(Rasterizer, FarOffScreenVerticesDrawTheRightPixels) {
+  struct Case {
+    const char* name;
+    std::array<Vec3, 3> corners;
+    int min_inside;  // pixels that must be lit, so a case cannot pass by drawing nothing
+  };
+  const Case cases[] = {
+      {"around the view at 1e6", {{{-1e6f, -1e6f, 0}, {0, 1e6f, 0}, {1e6f, -1e6f, 0}}}, kW * kH - 1},
+      {"around the view at 1e30", {{{-1e30f, -1e30f, 0}, {0, 1e30f, 0}, {1e30f, -1e30f, 0}}}, kW * kH - 1},
+      {"sliver to 1e12", {{{-3, -1, 0}, {-3, 1, 0}, {1e12f, 0, 0}}}, 2000},
+      {"slanted sliver to -1e12", {{{0, 0, 0}, {1, 0, 0}, {-1e12f, -0.7e12f, 0}}}, 500},
+      {"corner behind the camera, 1e6 aside", {{{-2, -2, 0}, {2, -2, 0}, {1e6f, 1e6f, -1e6f}}}, 1000},
+      {"floor reaching 1e9 aside", {{{-1e9f, -2, 2000}, {1e9f, -2, 2000}, {0, -2, -5}}}, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.dev().SetRenderState(RenderState::CullMode, 1);  // either winding
+    s.root->AddMesh(single_triangle(c.corners));
+    const Image& img = s.draw();
+    const CoverageOracle oracle(s.util.view() * s.util.projection(), c.corners);
+    int inside = 0, wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const auto verdict = oracle.at(x, y);
+        if (verdict == CoverageOracle::Either) continue;
+        inside += verdict == CoverageOracle::Inside;
+        const std::uint32_t want = verdict == CoverageOracle::Inside ? 0xFFFFFFFFu : 0xFF000000u;
+        if (img.at(x, y) != want && wrong++ < 5) ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(inside, c.min_inside);
+  }
+}
+
+// A viewport larger than the target, or beside it, is cut to the target's pixels.
+TEST(Rasterizer, ViewportIsCutToTheTarget) {
+  Scene s;
+  s.root->AddMesh(single_triangle({{{-1e6f, -1e6f, 0}, {0, 1e6f, 0}, {1e6f, -1e6f, 0}}}));
+  s.dev().SetViewport({0, 0, 2 * kW, 2 * kH, 0, 1});
+  const Image& big = s.draw();
+  EXPECT_EQ(std::count(big.pixels.begin(), big.pixels.end(), 0xFFFFFFFFu), kW * kH);
+  s.dev().SetViewport({kW + 10, 0, 50, 50, 0, 1});
+  const Image& beside = s.draw();
+  EXPECT_EQ(std::count(beside.pixels.begin(), beside.pixels.end(), 0xFF000000u), kW * kH);
+}
+
+// Corners that are not numbers, or infinite, leave their triangle out and the rest of the mesh drawn.
+TEST(Rasterizer, NonFiniteVerticesDropOnlyTheirTriangle) {
+  Scene s;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  auto g = std::make_shared<MeshGeometry>();
+  const Vec3 n{0, 0, -1};
+  g->vertices = {{{-1, 1, 0}, n, 0, 0},   {{1, 1, 0}, n, 0, 0},    {{1, -1, 0}, n, 0, 0},
+                 {{nan, 0, 0}, n, 0, 0},  {{0, inf, 0}, n, 0, 0},  {{-inf, -inf, 0}, n, 0, 0},
+                 {{-5, 4, 0}, n, nan, 0}, {{-4, 4, 0}, n, inf, 0}, {{-4, 3, 0}, n, 0, -inf}};
+  g->triangles = {{3, 1, 2}, {0, 4, 2}, {5, 0, 1}, {0, 1, 2}, {6, 7, 8}};
+  g->attributes.assign(g->triangles.size(), 0);
+  auto mesh = std::make_shared<CD3DMesh>();
+  mesh->InitFromD3DXMesh(g);
+  mesh->SetMaterial(0, emissive(1, 1, 1));
+  mesh->bUseMaterials = true;
+  s.root->AddMesh(mesh);
+  const Image& img = s.draw();
+  EXPECT_EQ(s.pixel_at(img, {0.5f, 0.5f, 0}), 0xFFFFFFFFu) << "the sound triangle";
+  EXPECT_EQ(s.pixel_at(img, {-0.5f, -0.5f, 0}), 0xFF000000u);
+  EXPECT_EQ(s.pixel_at(img, {-4.2f, 3.8f, 0}), 0xFFFFFFFFu)
+      << "bad texture coordinates do not matter untextured";
 }
 
 }  // namespace

@@ -13,8 +13,16 @@ float channel(std::uint32_t c, int shift) {
 }
 
 std::uint32_t pack(float r, float g, float b, float a) {
-  auto q = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  // NaN (from a degenerate or hostile vertex) packs as 0.
+  auto q = [](float v) { return static_cast<std::uint32_t>((v > 0 ? (v < 1 ? v : 1) : 0) * 255.0f + 0.5f); };
   return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
+}
+
+// Wrap addressing of a texture coordinate onto 0 .. size - 1, for any float.
+int wrap(float coord, int size) {
+  const float f = coord - std::floor(coord);  // 0 <= f <= 1, or NaN
+  const int i = f >= 0 ? static_cast<int>(f * static_cast<float>(size)) : 0;
+  return i < size ? i : size - 1;
 }
 
 }  // namespace
@@ -85,6 +93,9 @@ void SoftwareDevice::shade_vertex(const MeshVertex& in, ClipVertex& out) const {
 }
 
 void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) {
+  rect_ = draw_rect(viewport_, color_.width, color_.height);
+  if (rect_.empty()) return;
+  band_ = guard_band(viewport_, rect_);
   // Inputs that hold for the whole draw.
   const Matrix& world = matrix(TransformType::World);
   wvp_ = world * matrix(TransformType::View) * matrix(TransformType::Projection);
@@ -140,8 +151,8 @@ SoftwareDevice::ScreenVertex SoftwareDevice::to_screen(const ClipVertex& v) cons
   return s;
 }
 
-// Clips against the near plane (z >= 0) and the far plane (z <= w) in clip space; x and y are limited
-// by the viewport while rasterizing.
+// Triangles wholly outside one side of the view are dropped; the rest are clipped only when a vertex
+// leaves the depth range or the guard band.
 void SoftwareDevice::draw_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
   auto outside_same_side = [&](auto test) { return test(a) && test(b) && test(c); };
   if (outside_same_side([](const ClipVertex& v) { return v.x < -v.w; }) ||
@@ -151,43 +162,12 @@ void SoftwareDevice::draw_triangle(const ClipVertex& a, const ClipVertex& b, con
       outside_same_side([](const ClipVertex& v) { return v.z < 0; }) ||
       outside_same_side([](const ClipVertex& v) { return v.z > v.w; }))
     return;
-  const bool inside = [&] {
-    for (const ClipVertex* v : {&a, &b, &c})
-      if (v->z < 0 || v->z > v->w || v->w <= 1e-6f) return false;
-    return true;
-  }();
-  if (inside) return rasterize(to_screen(a), to_screen(b), to_screen(c));
-
-  // Sutherland-Hodgman on the two depth planes.
-  std::array<ClipVertex, 9> in_buf{a, b, c}, out_buf{};
-  std::size_t count = 3;
-  auto lerp = [](const ClipVertex& p, const ClipVertex& q, float t) {
-    ClipVertex r;
-    r.x = p.x + (q.x - p.x) * t, r.y = p.y + (q.y - p.y) * t, r.z = p.z + (q.z - p.z) * t;
-    r.w = p.w + (q.w - p.w) * t;
-    r.r = p.r + (q.r - p.r) * t, r.g = p.g + (q.g - p.g) * t, r.b = p.b + (q.b - p.b) * t;
-    r.a = p.a + (q.a - p.a) * t, r.u = p.u + (q.u - p.u) * t, r.v = p.v + (q.v - p.v) * t;
-    return r;
-  };
-  for (int plane = 0; plane < 2; ++plane) {
-    auto distance = [plane](const ClipVertex& v) { return plane == 0 ? v.z : v.w - v.z; };
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const ClipVertex& p = in_buf[i];
-      const ClipVertex& q = in_buf[(i + 1) % count];
-      const float dp = distance(p), dq = distance(q);
-      if (dp >= 0) out_buf[out++] = p;
-      if ((dp >= 0) != (dq >= 0)) out_buf[out++] = lerp(p, q, dp / (dp - dq));
-    }
-    count = out;
-    in_buf = out_buf;
-    if (count < 3) return;
-  }
-  std::array<ScreenVertex, 9> s{};
-  for (std::size_t i = 0; i < count; ++i) {
-    if (in_buf[i].w <= 1e-6f) return;
-    s[i] = to_screen(in_buf[i]);
-  }
+  if (inside_clip_volume(a, b, c, band_)) return rasterize(to_screen(a), to_screen(b), to_screen(c));
+  std::array<ClipVertex, kMaxClipped> polygon;
+  const std::size_t count = clip_triangle(a, b, c, band_, polygon);
+  if (count < 3) return;
+  std::array<ScreenVertex, kMaxClipped> s;
+  for (std::size_t i = 0; i < count; ++i) s[i] = to_screen(polygon[i]);
   for (std::size_t i = 1; i + 1 < count; ++i) rasterize(s[0], s[i], s[i + 1]);
 }
 
@@ -198,22 +178,25 @@ void SoftwareDevice::rasterize(const ScreenVertex& v0, const ScreenVertex& v1, c
   const std::uint32_t cull = GetRenderState(RenderState::CullMode);
   if ((cull == kCullCounterClockwise && area < 0) || (cull == kCullClockwise && area > 0)) return;
 
-  const float min_x =
-      std::max<float>(static_cast<float>(viewport_.x), std::floor(std::min({v0.x, v1.x, v2.x})));
-  const float max_x = std::min<float>(static_cast<float>(viewport_.x + viewport_.width) - 1,
-                                      std::ceil(std::max({v0.x, v1.x, v2.x})));
-  const float min_y =
-      std::max<float>(static_cast<float>(viewport_.y), std::floor(std::min({v0.y, v1.y, v2.y})));
-  const float max_y = std::min<float>(static_cast<float>(viewport_.y + viewport_.height) - 1,
-                                      std::ceil(std::max({v0.y, v1.y, v2.y})));
+  const float min_x = std::max<float>(static_cast<float>(rect_.x0), std::floor(std::min({v0.x, v1.x, v2.x})));
+  const float max_x =
+      std::min<float>(static_cast<float>(rect_.x1 - 1), std::ceil(std::max({v0.x, v1.x, v2.x})));
+  const float min_y = std::max<float>(static_cast<float>(rect_.y0), std::floor(std::min({v0.y, v1.y, v2.y})));
+  const float max_y =
+      std::min<float>(static_cast<float>(rect_.y1 - 1), std::ceil(std::max({v0.y, v1.y, v2.y})));
   if (min_x > max_x || min_y > max_y) return;
   const int x0 = static_cast<int>(min_x), x1 = static_cast<int>(max_x);
   const int y0 = static_cast<int>(min_y), y1 = static_cast<int>(max_y);
 
   // Edge functions in 24.8 fixed point: exact, so pixels on an edge shared by two triangles go to exactly
-  // one of them. Oriented so that inside is positive whichever way the triangle runs.
-  constexpr float kSubpixel = 256.0f;
-  auto snap = [](float v) { return static_cast<std::int64_t>(std::lround(v * kSubpixel)); };
+  // one of them. Oriented so that inside is positive whichever way the triangle runs. Within 2^21 pixels
+  // of the origin no product overflows; clipping keeps vertices inside the guard band, far within that,
+  // so the clamp only bounds what rounding could add.
+  constexpr float kSubpixel = 256.0f, kLimit = 1 << 21;
+  auto snap = [](float v) {
+    const float c = v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
+    return static_cast<std::int64_t>(std::lround(c * kSubpixel));
+  };
   const std::int64_t X0 = snap(v0.x), Y0 = snap(v0.y), X1 = snap(v1.x), Y1 = snap(v1.y), X2 = snap(v2.x),
                      Y2 = snap(v2.y);
   const std::int64_t fixed_area = (X1 - X0) * (Y2 - Y0) - (X2 - X0) * (Y1 - Y0);
@@ -287,11 +270,7 @@ void SoftwareDevice::rasterize(const ScreenVertex& v0, const ScreenVertex& v1, c
         // Point sampling with wrap addressing; (0, 0) is the image's top-left corner.
         const float u = (pu.at0 + dx * pu.ddx + dy * pu.ddy) * wpix;
         const float v = (pv.at0 + dx * pv.ddx + dy * pv.ddy) * wpix;
-        int tx = static_cast<int>(std::floor(u * static_cast<float>(tex->width))) % tex->width;
-        int ty = static_cast<int>(std::floor(v * static_cast<float>(tex->height))) % tex->height;
-        if (tx < 0) tx += tex->width;
-        if (ty < 0) ty += tex->height;
-        const std::uint32_t t = tex->at(tx, ty);
+        const std::uint32_t t = tex->at(wrap(u, tex->width), wrap(v, tex->height));
         r *= channel(t, 16), g *= channel(t, 8), b *= channel(t, 0);
         a = channel(t, 24);  // the texture's alpha replaces the material's
       }

@@ -1,6 +1,7 @@
 #pragma once
 // The reference rasterizer: the whole fixed-function pipeline on the CPU, drawing into its own colour
-// and depth buffers. Per-vertex lighting with directional lights, clipping at the near and far planes,
+// and depth buffers. Per-vertex lighting with directional lights, clipping at the near and far planes and
+// at a guard band around the screen,
 // Gouraud or flat shading, perspective-correct texturing modulated by the lit colour, depth test,
 // alpha blending, back faces (counter-clockwise on screen) culled.
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "engine/fixed_function_state.h"
 #include "engine/geometry.h"
+#include "engine/software/clip.h"
 #include "engine/software/image.h"
 
 namespace rigview::engine {
@@ -50,11 +52,6 @@ class SoftwareDevice : public FixedFunctionState {
   void resize(int width, int height);
 
  private:
-  struct ClipVertex {
-    float x, y, z, w;  // clip space
-    float r, g, b, a;  // lit colour
-    float u, v;
-  };
   struct ScreenVertex {
     float x, y, z, inv_w;
     float r, g, b, a, u, v;  // divided by w, for perspective-correct interpolation
@@ -64,6 +61,10 @@ class SoftwareDevice : public FixedFunctionState {
   void draw_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
   void rasterize(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
   ScreenVertex to_screen(const ClipVertex& v) const;
+
+  // Per draw: the pixels it may touch and the guard band clipping keeps vertices in.
+  DrawRect rect_;
+  GuardBand band_{};
 
   std::shared_ptr<SoftwareTexture> texture_;
   Image color_, front_;
