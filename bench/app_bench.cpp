@@ -1,8 +1,11 @@
 // The desktop program on the offscreen platform: from the main window's load to the first complete
-// picture (without the fixed splash and auto-build timers), and one trackball step into the widget.
+// picture (without the fixed splash and auto-build timers), one trackball step into the widget at the
+// designed view size and at 1600 x 1000, and the redraw after the window is resized.
 // `--opengl` takes any OpenGL renderer as the hardware device (Mesa's llvmpipe on a machine without a GPU).
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +14,41 @@
 #include "app/pic_gr.h"
 #include "scan/wmi/fixture_provider.h"
 
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double ms_since(clock_type::time_point t) {
+  return std::chrono::duration<double, std::milli>(clock_type::now() - t).count();
+}
+
+// Mean time of one trackball step: a move with the left button held, the redraw and the widget's paint.
+double trackball_step_ms(rigview::app::PicGR* view) {
+  const QPointF start(view->width() / 2.0, view->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, start, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  constexpr int kSteps = 40;
+  const auto t = clock_type::now();
+  for (int i = 1; i <= kSteps; ++i) {
+    const QPointF at = start + QPointF(i, i % 7);
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    view->repaint();
+  }
+  const double step = ms_since(t) / kSteps;
+  QMouseEvent release(QEvent::MouseButtonRelease, start, start, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &release);
+  return step;
+}
+
+// Resizes the window so that the 3D view gets `size`.
+void give_view(rigview::app::Frmmain& window, QSize size) {
+  window.resize(window.size() + size - window.view()->size());
+  QApplication::processEvents();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // A 1920 x 1200 screen at 96 dpi, so the window takes its designed layout (a 941 x 642 view).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -18,32 +56,31 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using namespace rigview::engine;
   const bool opengl = QApplication::arguments().contains("--opengl");
-  using clock = std::chrono::steady_clock;
+  QTemporaryDir folder;
+  const std::filesystem::path root = folder.path().toStdString();
   rigview::app::Frmmain window(
-      nullptr, [](MessageKind, std::string_view) {},
+      {root / "program", root / "preferences"}, nullptr, [](MessageKind, std::string_view) {},
       opengl ? any_opengl_device_factory : reference_only_device_factory);
-  const auto t0 = clock::now();
+  const auto t0 = clock_type::now();
   window.load();
-  const double load_ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+  const double load_ms = ms_since(t0);
   window.auto_build_timer().stop();
   auto* view = window.view();
-  const QPointF start(470, 300);
-  QMouseEvent press(QEvent::MouseButtonPress, start, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &press);
-  constexpr int kSteps = 60;
-  const auto t1 = clock::now();
-  for (int i = 1; i <= kSteps; ++i) {
-    const QPointF at(470 + i, 300 + (i % 7));
-    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-    view->repaint();
-  }
-  const double step_ms = std::chrono::duration<double, std::milli>(clock::now() - t1).count() / kSteps;
   std::printf("device: %s\n", opengl ? "OpenGL" : "reference rasterizer");
-  std::printf(
-      "load to first picture: %.1f ms (goal < 300)\ntrackball step (rotate, redraw, present, paint) at "
-      "%dx%d: "
-      "%.2f ms (goal < 16)\n",
-      load_ms, view->width(), view->height(), step_ms);
+  std::printf("load to first picture: %.1f ms (goal < 300)\n", load_ms);
+  give_view(window, QSize(941, 642));
+  std::printf("trackball step (rotate, redraw, present, paint) at %dx%d: %.2f ms (goal < 16)\n",
+              view->width(), view->height(), trackball_step_ms(view));
+  give_view(window, QSize(1600, 1000));
+  std::printf("trackball step at %dx%d: %.2f ms (goal < 33)\n", view->width(), view->height(),
+              trackball_step_ms(view));
+  // The maximised window on this screen, from the designed size: the surface is made anew and redrawn.
+  give_view(window, QSize(941, 642));
+  const auto t1 = clock_type::now();
+  window.showMaximized();
+  QApplication::processEvents();
+  view->repaint();
+  std::printf("resize to maximised (%dx%d view) and redraw: %.2f ms (goal: within one trackball step)\n",
+              view->width(), view->height(), ms_since(t1));
   return 0;
 }

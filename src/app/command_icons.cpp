@@ -28,6 +28,12 @@ void reset(QPainter& p) {
   p.drawLine(QPointF(16, 7), QPointF(20, 4));
   p.drawLine(QPointF(16, 7), QPointF(20, 10));
 }
+void front_view(QPainter& p) {  // a box seen square on, with a dot at its centre
+  p.drawRect(QRectF(8, 8, 16, 16));
+  p.drawLine(QPointF(8, 8), QPointF(4, 4));
+  p.drawLine(QPointF(24, 8), QPointF(28, 4));
+  p.drawEllipse(QPointF(16, 16), 1.5, 1.5);
+}
 void view_all(QPainter& p) {
   QPainterPath eye;
   eye.moveTo(4, 16);
@@ -134,12 +140,12 @@ struct IconGlyph {
 };
 
 constexpr IconGlyph kGlyphs[] = {
-    {Command::BuildPc, build_pc}, {Command::Reset, reset},       {Command::ViewAll, view_all},
-    {Command::ZoomIn, zoom_in},   {Command::ZoomOut, zoom_out},  {Command::Lights, lights},
-    {Command::Color, colour},     {Command::Settings, settings}, {Command::Axes, axes},
-    {Command::Base, base},        {Command::UserGuide, help},    {Command::HomePage, web},
-    {Command::Store, store},      {Command::MoveUp, up},         {Command::MoveLeft, left},
-    {Command::MoveDown, down},    {Command::MoveRight, right},
+    {Command::BuildPc, build_pc}, {Command::Reset, reset},    {Command::FrontView, front_view},
+    {Command::ViewAll, view_all}, {Command::ZoomIn, zoom_in}, {Command::ZoomOut, zoom_out},
+    {Command::Lights, lights},    {Command::Color, colour},   {Command::Settings, settings},
+    {Command::Axes, axes},        {Command::Base, base},      {Command::UserGuide, help},
+    {Command::HomePage, web},     {Command::Store, store},    {Command::MoveUp, up},
+    {Command::MoveLeft, left},    {Command::MoveDown, down},  {Command::MoveRight, right},
 };
 
 QPixmap draw(Glyph glyph, bool hover) {

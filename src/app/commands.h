@@ -8,6 +8,7 @@ namespace rigview::app {
 enum class Command {
   BuildPc,
   Reset,
+  FrontView,
   ViewAll,
   ZoomIn,
   ZoomOut,
@@ -32,7 +33,7 @@ enum class Panel { Scan, PC, Zoom, Configure, Support, PanPad };
 struct ToolbarButton {
   int index;  // the button's number in the window's design
   const char* caption;
-  const char* tooltip;  // empty: none
+  const char* tooltip;
   Panel panel;
   Command command;
 };
@@ -41,13 +42,15 @@ struct ToolbarButton {
 inline const std::vector<ToolbarButton> kToolbar = {
     {5, "Build PC", "Scan Local PC", Panel::Scan, Command::BuildPc},
     {2, "Reset", "Reset virtual view", Panel::PC, Command::Reset},
+    {-1, "Front", "Front view: the model and the camera as at start-up (Home)", Panel::PC,
+     Command::FrontView},
     {3, "View", "View all hardware available in virtual mode", Panel::PC, Command::ViewAll},
     {6, "In", "Zoom In", Panel::Zoom, Command::ZoomIn},
     {7, "Out", "Zoom Out", Panel::Zoom, Command::ZoomOut},
     {9, "Lights", "Switch virtual lights On/Off", Panel::Configure, Command::Lights},
     {8, "Color", "Background Color", Panel::Configure, Command::Color},
     {14, "Settings", "Settings", Panel::Configure, Command::Settings},
-    {16, "3D", "", Panel::Configure, Command::Axes},
+    {16, "3D", "Show or Hide axes", Panel::Configure, Command::Axes},
     {17, "Base", "Show or Hide base", Panel::Configure, Command::Base},
     {13, "Help", "Online User Guide", Panel::Support, Command::UserGuide},
     {15, "Web", "Visit TOVAL Technologies website", Panel::Support, Command::HomePage},
@@ -94,6 +97,7 @@ inline const std::vector<TabMenu> kTabMenus = {
     {"PC",
      "PC",
      {{nullptr, "Reset", Command::Reset},
+      {nullptr, "Front view", Command::FrontView},
       {"Move", "Up", Command::MoveUp},
       {"Move", "Left", Command::MoveLeft},
       {"Move", "Right", Command::MoveRight},

@@ -87,6 +87,12 @@ void FrmColor::pick(QPoint pixel) {
   updateshape();
 }
 
+void FrmColor::start_from(std::uint32_t colour) {
+  picked_ = {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
+  updateshape();
+  chosen_ = colour & 0xFFFFFFu;
+}
+
 void FrmColor::set_lightness(int value) {
   HScroll1_->setValue(value);
 }

@@ -18,7 +18,10 @@ class FrmColor : public QDialog {
  public:
   FrmColor(QWidget* parent, double dpi);
 
-  // The background colour (0x00RRGGBB) the last "OK" chose: the code read as hexadecimal, 0 when empty.
+  // Opens on this colour (0x00RRGGBB): swatch, components and code show it, so "OK" without a pick
+  // keeps it.
+  void start_from(std::uint32_t colour);
+  // The background colour (0x00RRGGBB) the last "OK" chose: the code read as hexadecimal.
   std::uint32_t chosen() const { return chosen_; }
 
   // Picks the spectrum's pixel at (x, y), as a left-button press there does.

@@ -11,7 +11,6 @@
 #include "app/crisp_pixmap.h"
 #include "app/data_cache.h"
 #include "app/twips.h"
-#include "util/program_folder.h"
 
 namespace rigview::app {
 
@@ -37,8 +36,9 @@ QPixmap banner(QSize size, qreal ratio) {
 
 }  // namespace
 
-FrmConf::FrmConf(QWidget* parent, double dpi, std::function<void(const std::string&)> set_namespace)
-    : QDialog(parent), set_namespace_(std::move(set_namespace)) {
+FrmConf::FrmConf(QWidget* parent, double dpi, std::filesystem::path program_folder,
+                 std::function<void(const std::string&)> set_namespace)
+    : QDialog(parent), program_folder_(std::move(program_folder)), set_namespace_(std::move(set_namespace)) {
   setWindowTitle("Settings");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -76,7 +76,7 @@ FrmConf::FrmConf(QWidget* parent, double dpi, std::function<void(const std::stri
   connect(Command5_, &QPushButton::clicked, this, [this] { set_namespace_("root\\cimv2"); });
   connect(Command4_, &QPushButton::clicked, this, &QDialog::hide);
   connect(Command1_, &QPushButton::clicked, this, [this] {
-    clean_node_cache(program_folder(), cache_nodes,
+    clean_node_cache(program_folder_, cache_nodes,
                      [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); });
   });
   show_clear_panel();

@@ -2,6 +2,7 @@
 // FrmConf: the settings dialog. A two-entry menu on the left ("Clear", "Location") switches the panel on
 // the right: clearing the data cache, or the WMI namespace the next scan connects to.
 #include <QDialog>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ namespace rigview::app {
 class FrmConf : public QDialog {
  public:
   // `set_namespace` changes the program's namespace ("Set" and "Cancel" call it).
-  FrmConf(QWidget* parent, double dpi, std::function<void(const std::string&)> set_namespace);
+  // The data cache's node folders live under `program_folder`.
+  FrmConf(QWidget* parent, double dpi, std::filesystem::path program_folder,
+          std::function<void(const std::string&)> set_namespace);
 
   void show_clear_panel();     // click on "  Clear"
   void show_location_panel();  // click on "  Location"
@@ -32,6 +35,7 @@ class FrmConf : public QDialog {
  private:
   void mark(QLabel* chosen, QLabel* other);
 
+  std::filesystem::path program_folder_;
   std::function<void(const std::string&)> set_namespace_;
   QLabel *Label3_, *Label7_, *Label4_, *Label8_;
   QLineEdit* Text1_;

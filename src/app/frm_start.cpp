@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/back_colour.h"
+#include "app/frmabt.h"
 #include "app/twips.h"
 
 namespace rigview::app {
@@ -18,14 +19,11 @@ FrmStart::FrmStart(double dpi) : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(11, 52, 72));
   setPalette(p);
-  auto* title = new QLabel("Toval Rigview", this);
-  title->setGeometry(twips_rect(600, 1800, 7000, 900, dpi));
-  title->setStyleSheet("color: white; font-size: 26pt; font-weight: bold;");
-  auto* subtitle = new QLabel("Your PC's hardware, as a tree and in 3D", this);
-  subtitle->setGeometry(twips_rect(600, 2700, 7000, 500, dpi));
-  subtitle->setStyleSheet("color: rgb(170, 200, 230); font-size: 11pt;");
+  Picture1_ = new QLabel(this);
+  Picture1_->setGeometry(twips_rect(300, 600, 7410, 4200, dpi));
+  Picture1_->setPixmap(about_picture(Picture1_->size(), devicePixelRatioF()));
   auto* version = new QLabel("Version 2.00", this);
-  version->setGeometry(twips_rect(600, 3300, 3000, 400, dpi));
+  version->setGeometry(twips_rect(600, 5100, 3000, 400, dpi));
   version->setStyleSheet("color: rgb(170, 200, 230);");
   for (int i = 0; i < 5; ++i) {
     Shape1_[i] = new QWidget(this);
@@ -40,6 +38,10 @@ FrmStart::FrmStart(double dpi) : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
 
 void FrmStart::show_dot(int index) {
   if (index >= 0 && index < 5) Shape1_[index]->setVisible(true);
+}
+
+bool FrmStart::dot_shown(int index) const {
+  return index >= 0 && index < 5 && !Shape1_[index]->isHidden();
 }
 
 void FrmStart::set_status(const QString& text) {

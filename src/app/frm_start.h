@@ -11,8 +11,11 @@ class FrmStart : public QWidget {
   explicit FrmStart(double dpi);
   void show_dot(int index);  // 0 to 4
   void set_status(const QString& text);
+  // Which progress dots are in view.
+  bool dot_shown(int index) const;
 
  private:
+  QLabel* Picture1_;
   QWidget* Shape1_[5];
   QLabel* Label1_;
 };

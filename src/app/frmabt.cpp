@@ -11,9 +11,6 @@
 
 namespace rigview::app {
 
-namespace {
-
-// The box's picture: the program's name over a stylised tower case with its lit drive bays.
 QPixmap about_picture(QSize size, qreal ratio) {
   QPixmap pm = crisp_pixmap(size, ratio);
   QPainter p(&pm);
@@ -52,8 +49,6 @@ QPixmap about_picture(QSize size, qreal ratio) {
              "Your PC's hardware, as a tree and as a virtual PC.\nToval Technologies");
   return pm;
 }
-
-}  // namespace
 
 Frmabt::Frmabt(QWidget* parent, double dpi) : QDialog(parent) {
   setWindowTitle("About Toval Rigview");

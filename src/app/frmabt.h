@@ -1,10 +1,15 @@
 #pragma once
 // Frmabt: the About box. The program's picture, its version and a link to the maker's home page.
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 
 namespace rigview::app {
+
+// The program's picture (its name beside a stylised tower case with lit drive bays), drawn at `size` in
+// logical pixels for a device pixel ratio; the About box and the splash show it.
+QPixmap about_picture(QSize size, qreal ratio);
 
 class Frmabt : public QDialog {
  public:

@@ -1,6 +1,8 @@
 #include "app/frmmain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -11,11 +13,17 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <unordered_map>
 
 #include "app/click_label.h"
@@ -25,6 +33,8 @@
 #include "app/frm_conf.h"
 #include "app/frmabt.h"
 #include "app/hover_feedback.h"
+#include "app/part_highlight.h"
+#include "app/part_nodes.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
@@ -33,11 +43,12 @@
 #include "app/twips.h"
 #include "app/web_links.h"
 #include "engine/media_dir.h"
+#include "engine/opengl/gl_device.h"
+#include "engine/software/software_device.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
 #include "tree/categories.h"
-#include "util/program_folder.h"
 
 namespace rigview::app {
 namespace {
@@ -59,6 +70,15 @@ class DialogObserver : public ScanObserver {
  private:
   FrmCon& dialog_;
 };
+
+// Why a file cannot be opened for reading, in the system's words.
+QString open_failure(const std::filesystem::path& file) {
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    std::fclose(f);
+    return "it could be opened, but not read through";
+  }
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 QPixmap indicator_pixmap(QColor colour, const QString& mark) {
   QPixmap pm(22, 18);
@@ -87,15 +107,26 @@ bool use_compact_layout(double dpi, QSize available) {
   return twips(19200, dpi) > available.width() || twips(12135, dpi) > available.height();
 }
 
-Frmmain::Frmmain(ProviderFactory providers, MessageSink messages, engine::DeviceFactory devices)
-    : providers_(std::move(providers)), messages_(std::move(messages)), devices_(std::move(devices)) {
+QSize opening_size(bool compact, double dpi, QSize available) {
+  const QSize designed =
+      compact ? QSize(twips(12288, dpi), twips(9200, dpi)) : QSize(twips(19200, dpi), twips(12135, dpi));
+  if (available.isEmpty()) return designed;
+  // The window manager's frame comes on top of the client area.
+  return designed.boundedTo(available - QSize(8, 40));
+}
+
+Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink messages,
+                 engine::DeviceFactory devices)
+    : folders_(std::move(folders)),
+      providers_(std::move(providers)),
+      messages_(std::move(messages)),
+      devices_(std::move(devices)) {
   if (!providers_) providers_ = [] { return std::make_unique<LinuxProvider>(); };
+  preferences_ = read_preferences(folders_.preferences);
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
   setWindowTitle("Toval Rigview");
-  const bool compact = use_compact_layout(dpi_, screen() ? screen()->availableGeometry().size() : QSize());
-  const QSize designed = compact ? QSize(twips(12288, dpi_), twips(9200, dpi_))
-                                 : QSize(twips(19200, dpi_), twips(12135, dpi_) - 40);
-  setFixedSize(designed);
+  const QSize available = screen() ? screen()->availableGeometry().size() : QSize();
+  const bool compact = use_compact_layout(dpi_, available);
 
   auto* central = new QWidget(this);
   central->setStyleSheet("background: rgb(36, 40, 48);");
@@ -104,50 +135,67 @@ Frmmain::Frmmain(ProviderFactory providers, MessageSink messages, engine::Device
   column->setContentsMargins(4, 4, 4, 4);
   // The part-name field sits in the top bar, beside the tab labels (see build_toolbar).
   Label1_ = new QLabel(this);
-  Label1_->setMinimumWidth(twips(4000, dpi_));
+  Label1_->setMinimumWidth(twips(compact ? 2500 : 4000, dpi_));
   Label1_->setStyleSheet(
       "background: rgb(128, 128, 128); color: white; border: 1px solid black; padding-left: 6px; "
       "font-weight: bold;");
   Image2_[0] = new StatusToggle(this, {Label1_});
   Image2_[0]->setStyleSheet("background: rgb(11, 52, 72);");
-  // Tree and 3D surface at the sizes of the window's design, in either layout.
-  auto* row = new QHBoxLayout;
-  row->setSpacing(twips(compact ? 127 : 105, dpi_));
-  column->addLayout(row, 1);
-  TrView1_ = new QTreeWidget(central);
+  Image2_[0]->setToolTip("Show or hide the part name");
+  // Tree and 3D view share the space; the view takes what the window gains.
+  splitter_ = new QSplitter(Qt::Horizontal, central);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setHandleWidth(twips(compact ? 127 : 105, dpi_));
+  column->addWidget(splitter_, 1);
+  TrView1_ = new QTreeWidget(splitter_);
   TrView1_->setHeaderHidden(true);
   TrView1_->setIconSize(QSize(20, 20));
   TrView1_->setStyleSheet("QTreeWidget { background: white; color: black; }");
-  TrView1_->setFixedSize(compact ? QSize(twips(3828, dpi_), twips(6260, dpi_))
-                                 : QSize(twips(4890, dpi_), twips(9630, dpi_)));
-  row->addWidget(TrView1_, 0, Qt::AlignTop);
-  PicGR_ = new PicGR(central);
-  PicGR_->setFixedSize(compact ? QSize(twips(8230, dpi_), twips(6260, dpi_))
-                               : QSize(twips(14115, dpi_), twips(9630, dpi_)));
-  row->addWidget(PicGR_, 0, Qt::AlignTop);
-  row->addStretch(1);
+  // Long texts widen the column and bring a horizontal scroll bar instead of being cut.
+  TrView1_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TrView1_->header()->setStretchLastSection(false);
+  TrView1_->setMinimumWidth(120);
+  PicGR_ = new PicGR(splitter_);
+  PicGR_->setMinimumSize(160, 120);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  const int tree_width = twips(compact ? 3828 : 4890, dpi_), view_width = twips(compact ? 8230 : 14115, dpi_);
+  splitter_->setSizes({tree_width, view_width});
+  highlight_ = std::make_unique<PartHighlight>([this] {
+    if (pc_) pc_->RenderScene();
+  });
+  PicGR_->set_hooks(
+      {[this] { part_pressed(); }, [this](Command c) { run(c); }, [this](QSize size) { resize_view(size); }});
+  connect(TrView1_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { tree_node_selected(item); });
 
   Label2_ = new QLabel(this);
   Label3_ = new QLabel(this);
   Image2_[2] = new StatusToggle(this, {Label2_});
   Image2_[3] = new StatusToggle(this, {Label3_});
+  Image2_[2]->setToolTip("Show or hide the host name");
+  Image2_[3]->setToolTip("Show or hide the address");
   statusBar()->addWidget(Image2_[2]);
   statusBar()->addWidget(Label2_);
   statusBar()->addWidget(Image2_[3]);
   statusBar()->addWidget(Label3_);
   const QColor colours[3] = {QColor(200, 60, 60), QColor(90, 90, 100), QColor(220, 170, 30)};
   const char* marks[3] = {"3D", "B", "L"};
+  const char* meanings[3] = {"Axes shown", "Base shown", "Second light on"};
   for (int i = 0; i < 3; ++i) {
     imgbot_[i] = new QLabel(this);
     imgbot_[i]->setPixmap(indicator_pixmap(colours[i], marks[i]));
+    imgbot_[i]->setToolTip(meanings[i]);
     statusBar()->addPermanentWidget(imgbot_[i]);
   }
   imgbot_[2]->hide();
   FrmCon_ = new FrmCon(this, dpi_);
   hover_ = new HoverFeedback(this);
   build_toolbar();
-  // The designed height counts the title bar; never cut the tree and the view short for it.
-  setFixedSize(designed.width(), std::max(designed.height(), minimumSizeHint().height()));
+  add_shortcuts();
+  resize(opening_size(compact, dpi_, available));
+  if (!preferences_.window_geometry.isEmpty()) restoreGeometry(preferences_.window_geometry);
+  if (!preferences_.splitter_state.isEmpty()) splitter_->restoreState(preferences_.splitter_state);
   for (int i : {0, 2, 3})
     hover_->add(Image2_[i], HoverFeedback::Kind::StatusToggle,
                 [t = Image2_[i]](bool on) { t->set_hovered(on); });
@@ -198,6 +246,32 @@ class TabLabel : public ClickLabel {
   bool hovered_ = false;
 };
 
+namespace {
+
+// The tab labels' access keys: Alt with the underlined letter presses the label.
+struct TabKey {
+  const char* tab;
+  int letter;  // index of the underlined letter
+};
+constexpr TabKey kTabKeys[] = {{"Main", 0},      {"Scan", 0}, {"PC", 0},
+                               {"Configure", 0}, {"Home", 0}, {"Support", 1}};
+
+QString with_access_key(const QString& text) {
+  for (const TabKey& k : kTabKeys)
+    if (text == k.tab)
+      return text.left(k.letter) + "<u>" + text.mid(k.letter, 1) + "</u>" + text.mid(k.letter + 1);
+  return text;
+}
+
+QKeySequence access_key(const QString& text) {
+  for (const TabKey& k : kTabKeys)
+    if (text == k.tab)
+      return QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (text[k.letter].toUpper().unicode() - 'A')));
+  return {};
+}
+
+}  // namespace
+
 void Frmmain::build_toolbar() {
   auto* tabs = addToolBar("Tabs");
   tabs->setMovable(false);
@@ -221,20 +295,41 @@ void Frmmain::build_toolbar() {
       connect(into->addAction(e.text), &QAction::triggered, this, [this, c] { run(c); });
     }
     tab_menus_[t.tab] = menu;
-    auto* label = new TabLabel(t.tab, tabs, [menu] { menu->popup(QCursor::pos()); });
+    TabLabel* label = nullptr;
+    // A press pops the menu up under the pointer, the access key under the label.
+    label = new TabLabel(with_access_key(t.tab), tabs, [menu] { menu->popup(QCursor::pos()); });
+    label->setToolTip(
+        QString("%1 menu (%2)").arg(t.tab, access_key(t.tab).toString(QKeySequence::NativeText)));
+    connect(new QShortcut(access_key(t.tab), this), &QShortcut::activated, this,
+            [menu, label] { menu->popup(label->mapToGlobal(QPoint(0, label->height()))); });
     tabs->addWidget(label);
     hover_->add(label, HoverFeedback::Kind::TabLabel, [label](bool on) { label->set_hovered(on); });
   }
   tabs->addWidget(Image2_[0]);
+  // The toolbar shows and hides its own entries; the field sits in a holder of its own so that the eye
+  // toggle's hiding of it holds.
+  auto* holder = new QWidget(tabs);
+  holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* holder_row = new QHBoxLayout(holder);
+  holder_row->setContentsMargins(0, 0, 0, 0);
+  Label1_->setParent(holder);
   Label1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  tabs->addWidget(Label1_);
-  home_tab_ = new TabLabel("Home", tabs, [this] { select_tab(false); });
-  support_tab_ = new TabLabel("Support", tabs, [this] { select_tab(true); });
+  holder_row->addWidget(Label1_);
+  tabs->addWidget(holder);
+  home_tab_ = new TabLabel(with_access_key("Home"), tabs, [this] { select_tab(false); });
+  support_tab_ = new TabLabel(with_access_key("Support"), tabs, [this] { select_tab(true); });
+  home_tab_->setToolTip("Home toolbar (Alt+H)");
+  support_tab_->setToolTip("Support toolbar (Alt+U)");
+  connect(new QShortcut(access_key("Home"), this), &QShortcut::activated, this,
+          [this] { select_tab(false); });
+  connect(new QShortcut(access_key("Support"), this), &QShortcut::activated, this,
+          [this] { select_tab(true); });
   tabs->addWidget(home_tab_);
   tabs->addWidget(support_tab_);
   for (TabLabel* label : {home_tab_, support_tab_})
     hover_->add(label, HoverFeedback::Kind::TabLabel, [label](bool on) { label->set_hovered(on); });
   hover_->add_background(tabs);
+  hover_->add_background(holder);
   addToolBarBreak();
 
   auto* bar = addToolBar("Commands");
@@ -309,6 +404,7 @@ void Frmmain::run(Command c) {
   if (!pc_ || !pc_->model_ready()) return;
   for (const CameraMove& m : kCameraMoves)
     if (m.command == c) {
+      camera_moved_ = true;
       pc_->camera_command(m.camera);
       update_caption();
       return;
@@ -319,6 +415,9 @@ void Frmmain::run(Command c) {
       break;
     case Command::Reset:
       pc_->ResetVirtualView();
+      break;
+    case Command::FrontView:
+      front_view();
       break;
     case Command::ViewAll:
       pc_->ViewAllParts();
@@ -354,13 +453,16 @@ void Frmmain::about_box(bool modal) {
 
 FrmConf* Frmmain::settings_dialog() {
   // Made on first need (the settings file fills its text at start-up) and kept, hidden, from then on.
-  if (!FrmConf_) FrmConf_ = new FrmConf(this, dpi_, [this](const std::string& ns) { wmi_namespace_ = ns; });
+  if (!FrmConf_)
+    FrmConf_ =
+        new FrmConf(this, dpi_, folders_.program, [this](const std::string& ns) { wmi_namespace_ = ns; });
   return FrmConf_;
 }
 
 void Frmmain::show_colour_dialog() {
   // Made on first use and kept, so a reopened dialog still shows the last pick.
   if (!FrmColor_) FrmColor_ = new FrmColor(this, dpi_);
+  FrmColor_->start_from(pc_->background_colour);
   if (FrmColor_->exec() != QDialog::Accepted) return;
   pc_->background_colour = FrmColor_->chosen();
   pc_->RenderScene();
@@ -380,34 +482,28 @@ bool Frmmain::load(const SplashProgress& splash) {
   inventory_.captions.label2 = host.name;
   inventory_.captions.label3 = host.ip;
   if (splash) splash(1);
-  const Settings settings = read_settings(program_folder() / "tvrsc.ini");
+  const Settings settings = read_settings(folders_.program / "tvrsc.ini");
   settings_ = settings;
   wmi_namespace_ = settings.wmi_namespace;
   settings_dialog()->Text1()->setText(QString::fromStdString(settings.wmi_namespace));
   yield();
   if (splash) splash(2);
-  show();
+  // The window stays hidden while it loads (the splash shows the progress); its layout is settled now
+  // so that the device is made at the view's size.
+  if (layout()) layout()->activate();
   yield();
-  RenderWindow window{PicGR_->width(), PicGR_->height(), [this](const Image& frame) {
+  const QSize surface = PicGR_->device_size();
+  RenderWindow window{surface.width(), surface.height(), [this](const Image& frame) {
                         PicGR_->show_frame(QImage(reinterpret_cast<const uchar*>(frame.pixels.data()),
                                                   frame.width, frame.height, QImage::Format_ARGB32)
                                                .copy());
                       }};
-  init_ = D3DInit(
-      [this](MessageKind kind, std::string_view text) {
-        if (messages_) return messages_(kind, text);
-        const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-        if (kind == MessageKind::Information)
-          QMessageBox::information(this, windowTitle(), t);
-        else
-          QMessageBox::critical(this, windowTitle(), t);
-      },
-      devices_);
+  init_ = D3DInit([this](MessageKind kind, std::string_view text) { show_message(kind, text); }, devices_);
   // The quick test that a 3D device can be made at all. Without a hardware renderer the reference
   // rasterizer will do: the set-up below says so and falls back to it.
   if (!init_.CreateSimpleDevice(0, window) &&
       !init_.CreateWindowedDevice(window, 0, DeviceType::Reference, false)) {
-    QMessageBox::critical(this, windowTitle(), "Unable to initialize 3D device!");
+    show_message(MessageKind::Error, "Unable to initialize 3D device!");
     return false;
   }
   const std::string media =
@@ -416,7 +512,7 @@ bool Frmmain::load(const SplashProgress& splash) {
   // The device the program keeps; when none at all can be made the user has been told and it ends.
   if (!init_.SetUpDevice(window)) return false;
   util_ = std::make_unique<D3DUtil>(init_);
-  init_.set_client_size(PicGR_->width(), PicGR_->height());
+  init_.set_client_size(surface.width(), surface.height());
   util_->ApplyDefaultScene();
   ModelEvents events;
   events.yield = [] { yield(); };
@@ -438,60 +534,208 @@ bool Frmmain::load(const SplashProgress& splash) {
   PicGR_->set_model(pc_.get());
   if (splash) splash(3);
   pc_->load_start();
+  if (pc_->model_root()) front_matrix_ = pc_->model_root()->GetMatrix();
   Label2_->setText(QString::fromStdString(host.name));
   Label3_->setText(QString::fromStdString(host.ip));
   if (splash) splash(4);
+  show();
+  PicGR_->setFocus();
   yield();
   Timer1_.start();
   return true;
 }
 
+void Frmmain::show_message(engine::MessageKind kind, std::string_view text) {
+  const bool no_hardware = text == engine::D3DInit::kNoHardware;
+  if (no_hardware && preferences_.hide_no_hardware_message) return;
+  if (messages_) return messages_(kind, text);
+  const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  QMessageBox box(kind == engine::MessageKind::Information ? QMessageBox::Information : QMessageBox::Critical,
+                  windowTitle(), t, QMessageBox::Ok, this);
+  QCheckBox* again = nullptr;
+  if (no_hardware) {
+    again = new QCheckBox("Do not show this again", &box);
+    box.setCheckBox(again);
+  }
+  box.exec();
+  if (again && again->isChecked()) {
+    preferences_.hide_no_hardware_message = true;
+    const QString failed = write_preferences(folders_.preferences, preferences_);
+    if (!failed.isEmpty()) report_failure(failed);
+  }
+}
+
+void Frmmain::report_failure(const QString& text) {
+  statusBar()->showMessage(text);
+  if (messages_) {
+    const QByteArray utf8 = text.toUtf8();
+    messages_(engine::MessageKind::Error, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    return;
+  }
+  QMessageBox::warning(this, windowTitle(), text);
+}
+
 void Frmmain::mnuslpc_Click() {
   if (building_ || !pc_) return;  // a build requested while one runs is ignored
   building_ = true;
+  highlight_->stop();
+  QStringList expanded = preferences_.expanded_nodes;
+  if (TrView1_->topLevelItemCount() > 0) {  // what the user left open stays open across the rebuild
+    expanded.clear();
+    for (const auto& [key, item] : tree_items_)
+      if (item->isExpanded()) expanded << QString::fromStdString(key);
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   yield();
   yield();
   FrmCon_->show();
   TrView1_->clear();
-  const auto report = program_folder() / "report";
+  tree_items_.clear();
+  const auto report = folders_.program / "report";
+  bool scanned = false;
   {
     auto provider = providers_();
     DialogObserver observer(*FrmCon_);
     WmiConnection connection;
     connection.name_space = wmi_namespace_;
     ReportScanner scanner(*provider, connection, observer);
-    scanner.scan_pc(report);
+    scanned = scanner.scan_pc(report);
   }
   yield();
   pc_->ResetVirtualView();
   yield();
   const LocalHost host{inventory_.captions.label2, inventory_.captions.label3};
-  build_tree(report, host.name, host.ip, inventory_, *pc_);
+  ReadResult read;
+  if (scanned) {
+    read = build_tree(report, host.name, host.ip, inventory_, *pc_);
+  } else {
+    // An old report must not pass for this scan: the tree keeps its categories and nothing is lit.
+    std::istringstream empty;
+    build_tree(empty, host.name, host.ip, inventory_, *pc_);
+  }
   show_tree();
+  for (const QString& key : expanded)
+    if (QTreeWidgetItem* item = tree_item(key.toStdString())) item->setExpanded(true);
   pc_->RenderScene();
   FrmCon_->set_status("System built ");
   FrmCon_->hide();
   QApplication::restoreOverrideCursor();
   building_ = false;
+  const QString file = QString::fromStdString(report.string());
+  if (!scanned)
+    report_failure(QString("The scan could not write the report '%1'; the tree shows no parts.").arg(file));
+  else if (read.end == ReadEnd::NoFile)
+    report_failure(QString("The report '%1' could not be read: %2").arg(file, open_failure(report)));
+  else if (read.end == ReadEnd::BuilderFailed)
+    report_failure(QString("The tree could not be built from '%1': a node could not be added.").arg(file));
   if (build_finished_) build_finished_();
+}
+
+QTreeWidgetItem* Frmmain::tree_item(const std::string& key) const {
+  const auto it = tree_items_.find(key);
+  return it == tree_items_.end() ? nullptr : it->second;
 }
 
 void Frmmain::show_tree() {
   TrView1_->clear();
-  std::unordered_map<std::string, QTreeWidgetItem*> items;  // by node key
+  tree_items_.clear();
   inventory_.tree.visit([&](const TreeNode& n, int) {
     QTreeWidgetItem* item = nullptr;
     if (n.parent < 0)
       item = new QTreeWidgetItem(TrView1_);
     else
-      item = new QTreeWidgetItem(items.at(inventory_.tree.node(n.parent).key));
-    item->setText(0, QString::fromStdString(n.text));
+      item = new QTreeWidgetItem(tree_items_.at(inventory_.tree.node(n.parent).key));
+    const QString text = QString::fromStdString(n.text);
+    item->setText(0, text);
+    item->setToolTip(0, text);
     item->setIcon(0, tree_icon(QString::fromStdString(n.image)));
     item->setData(0, Qt::UserRole, QString::fromStdString(n.key));
-    items[n.key] = item;
+    tree_items_[n.key] = item;
   });
   if (TrView1_->topLevelItemCount() > 0) TrView1_->topLevelItem(0)->setExpanded(true);
+}
+
+void Frmmain::part_pressed() {
+  update_caption();
+  const auto node = part_node(pc_ ? pc_->label1() : std::string());
+  if (!node) return;
+  QTreeWidgetItem* item = tree_item(std::string(node->category_key));
+  if (!item) return;
+  // "Hard Disk 2" is the category's second part when the tree lists that many.
+  if (node->ordinal > 0 && node->ordinal <= item->childCount()) item = item->child(node->ordinal - 1);
+  selecting_from_view_ = true;
+  TrView1_->setCurrentItem(item);
+  TrView1_->scrollToItem(item);
+  selecting_from_view_ = false;
+}
+
+void Frmmain::tree_node_selected(QTreeWidgetItem* item) {
+  if (!item || selecting_from_view_ || !pc_ || !pc_->model_ready()) return;
+  // A part node lights the parts of its category.
+  QTreeWidgetItem* category = item;
+  while (category->parent() && category->parent()->parent()) category = category->parent();
+  if (!category->parent()) return;  // the root names the whole machine
+  const std::string key = category->data(0, Qt::UserRole).toString().toStdString();
+  highlight_->pulse(pc_->model_root(), frames_of_category(key));
+}
+
+void Frmmain::resize_view(QSize size) {
+  engine::Device* dev = init_.device();
+  if (!dev || !util_ || !pc_) return;  // the device is made at the view's size when it loads
+  if (size == QSize(init_.client_width(), init_.client_height())) return;
+  if (auto* soft = dynamic_cast<engine::SoftwareDevice*>(dev))
+    soft->resize(size.width(), size.height());
+  else if (auto* gl = dynamic_cast<engine::OpenGLDevice*>(dev))
+    gl->resize(size.width(), size.height());
+  dev->SetViewport({0, 0, unsigned(size.width()), unsigned(size.height()), 0, 1});
+  init_.set_client_size(size.width(), size.height());
+  // A new aspect ratio: the projection follows, and the eye stays where the commands put it.
+  if (camera_moved_) {
+    pc_->zoom_in();
+  } else {
+    util_->ApplyDefaultScene();
+    dev->SetRenderState(engine::RenderState::Ambient, VirtualPc::kModelAmbient);
+  }
+  pc_->RenderScene();
+}
+
+void Frmmain::front_view() {
+  if (engine::CD3DFrame* root = pc_->model_root()) root->SetMatrix(front_matrix_);
+  pc_->camera_zoom = -10;
+  pc_->camera_pan_x = 0;
+  pc_->camera_pan_y = 0;
+  camera_moved_ = false;
+  util_->ApplyDefaultScene();
+  if (engine::Device* dev = init_.device())
+    dev->SetRenderState(engine::RenderState::Ambient, VirtualPc::kModelAmbient);
+  pc_->RenderScene();
+}
+
+void Frmmain::add_shortcuts() {
+  struct Shortcut {
+    QKeySequence keys;
+    Command command;
+  };
+  const Shortcut shortcuts[] = {{QKeySequence(Qt::Key_F5), Command::BuildPc},
+                                {QKeySequence(Qt::CTRL | Qt::Key_Q), Command::Exit}};
+  for (const Shortcut& s : shortcuts) {
+    auto* action = new QAction(this);
+    action->setShortcut(s.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, c = s.command] { run(c); });
+    addAction(action);
+  }
+  toolbar_.buttons.at(Command::BuildPc)->setToolTip("Scan Local PC (F5)");
+}
+
+void Frmmain::remember_layout() {
+  preferences_.window_geometry = saveGeometry();
+  preferences_.splitter_state = splitter_->saveState();
+  if (!tree_items_.empty()) {
+    preferences_.expanded_nodes.clear();
+    for (const auto& [key, item] : tree_items_)
+      if (item->isExpanded()) preferences_.expanded_nodes << QString::fromStdString(key);
+  }
 }
 
 void Frmmain::closeEvent(QCloseEvent* e) {
@@ -502,7 +746,13 @@ void Frmmain::closeEvent(QCloseEvent* e) {
     s.camera_pan_x = pc_->camera_pan_x;
     s.camera_pan_y = pc_->camera_pan_y;
     s.background_colour = pc_->background_colour;
-    write_settings(program_folder() / "tvrsc.ini", s);
+    const auto path = folders_.program / "tvrsc.ini";
+    if (!write_settings(path, s))
+      report_failure(
+          QString("The settings could not be saved to '%1'.").arg(QString::fromStdString(path.string())));
+    remember_layout();
+    const QString failed = write_preferences(folders_.preferences, preferences_);
+    if (!failed.isEmpty()) report_failure("The preferences could not be saved: " + failed);
   }
   e->accept();
   QApplication::quit();

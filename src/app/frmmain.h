@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/commands.h"
+#include "app/preferences.h"
 #include "app/settings_file.h"
 #include "app/toolbar_panels.h"
 #include "engine/d3d_init.h"
@@ -21,7 +23,9 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace rigview::app {
 
@@ -34,9 +38,12 @@ class Logo;
 class HoverFeedback;
 class FrmCon;
 class PicGR;
+class PartHighlight;
 
 // test_dpi and the fit test: whether the main window takes its compact layout.
 bool use_compact_layout(double dpi, QSize available_screen);
+// The size the main window opens at: its layout's size, cut to the screen's free area when larger.
+QSize opening_size(bool compact, double dpi, QSize available_screen);
 
 class Frmmain : public QMainWindow {
  public:
@@ -46,11 +53,14 @@ class Frmmain : public QMainWindow {
   // Shows a message of the device set-up; message boxes unless replaced (tests record them instead).
   using MessageSink = engine::D3DInit::MessageSink;
 
-  explicit Frmmain(ProviderFactory providers = nullptr, MessageSink messages = nullptr,
+  // The program folder and the preferences folder come from the caller (default_folders() in the
+  // program, temporary ones in tests).
+  explicit Frmmain(AppFolders folders, ProviderFactory providers = nullptr, MessageSink messages = nullptr,
                    engine::DeviceFactory devices = engine::default_device_factory);
   ~Frmmain() override;
 
-  // Start-up: device, scene, media folder and model; the auto-build timer armed at the end.
+  // Start-up: device, scene, media folder and model, the window hidden all along (the splash shows the
+  // progress); the window is shown and the auto-build timer armed at the end.
   bool load(const SplashProgress& splash = nullptr);
   // The build cycle: scan, reset the model, categories, read the report with every builder, draw.
   void mnuslpc_Click();
@@ -81,6 +91,13 @@ class Frmmain : public QMainWindow {
   const std::string& wmi_namespace() const { return wmi_namespace_; }
   VirtualPc* model() const { return pc_.get(); }
   QString label1() const;
+  QLabel* part_name_field() const { return Label1_; }
+  QSplitter* splitter() const { return splitter_; }
+  PartHighlight* highlight() const { return highlight_.get(); }
+  const AppFolders& folders() const { return folders_; }
+  const Preferences& preferences() const { return preferences_; }
+  // The tree item of a node key, null when the tree has none.
+  QTreeWidgetItem* tree_item(const std::string& key) const;
   QTimer& auto_build_timer() { return Timer1_; }
   // Called at the end of every build cycle (the --grab mode and tests wait for it).
   void on_build_finished(std::function<void()> f) { build_finished_ = std::move(f); }
@@ -94,7 +111,18 @@ class Frmmain : public QMainWindow {
   void show_tree();
   void set_indicator(int index, bool shown);
   void update_caption();
+  void part_pressed();
+  void tree_node_selected(QTreeWidgetItem* item);
+  void resize_view(QSize device_pixels);
+  void front_view();
+  void add_shortcuts();
+  void show_message(engine::MessageKind kind, std::string_view text);
+  // A failure the user can act on: the status line says it, and a message box (or the sink) too.
+  void report_failure(const QString& text);
+  void remember_layout();
 
+  AppFolders folders_;
+  Preferences preferences_;
   ProviderFactory providers_;
   MessageSink messages_;
   engine::DeviceFactory devices_;
@@ -104,6 +132,12 @@ class Frmmain : public QMainWindow {
   InventoryState inventory_;
   QTreeWidget* TrView1_;
   PicGR* PicGR_;
+  QSplitter* splitter_;
+  std::unique_ptr<PartHighlight> highlight_;
+  std::unordered_map<std::string, QTreeWidgetItem*> tree_items_;  // by node key
+  bool selecting_from_view_ = false;
+  bool camera_moved_ = false;  // a zoom or move command put the eye at the camera values
+  engine::Matrix front_matrix_;
   QLabel* Label1_;
   QLabel *Label2_, *Label3_;
   QLabel* imgbot_[3];

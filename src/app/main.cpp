@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/app_icon.h"
 #include "app/frm_start.h"
 #include "app/frmmain.h"
 #include "scan/linux/linux_provider.h"
@@ -35,6 +36,8 @@ rigview::app::Frmmain::ProviderFactory provider_factory(const QCommandLineParser
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("rigview");
+  QApplication::setDesktopFileName("rigview");  // ties the windows to the installed desktop entry
+  QApplication::setWindowIcon(rigview::app::app_icon());
   QCommandLineParser cli;
   cli.setApplicationDescription("Inventories this PC and shows it as a hardware tree and a 3D virtual PC.");
   cli.addHelpOption();
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     messages = [](rigview::engine::MessageKind, std::string_view text) {
       std::fprintf(stderr, "rigview: %.*s\n", static_cast<int>(text.size()), text.data());
     };
-  rigview::app::Frmmain main_window(std::move(providers), std::move(messages));
+  rigview::app::Frmmain main_window(rigview::app::default_folders(), std::move(providers),
+                                    std::move(messages));
   if (cli.isSet("grab")) {
     const QString path = cli.value("grab");
     main_window.on_build_finished([&main_window, path] {

@@ -1,20 +1,47 @@
 #include "app/pic_gr.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "model/virtual_pc.h"
 
 namespace rigview::app {
+namespace {
+
+// The view's keys: arrows swing the camera as the pan pad does, + and - zoom, Home is the front view.
+struct KeyCommand {
+  int key;
+  Command command;
+};
+constexpr KeyCommand kKeyCommands[] = {
+    {Qt::Key_Up, Command::MoveUp},     {Qt::Key_Down, Command::MoveDown},
+    {Qt::Key_Left, Command::MoveLeft}, {Qt::Key_Right, Command::MoveRight},
+    {Qt::Key_Plus, Command::ZoomIn},   {Qt::Key_Equal, Command::ZoomIn},
+    {Qt::Key_Minus, Command::ZoomOut}, {Qt::Key_Home, Command::FrontView},
+};
+
+constexpr int kNotch = 120;  // one wheel notch in eighths of a degree
+
+}  // namespace
 
 PicGR::PicGR(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
   setFocusPolicy(Qt::StrongFocus);
+  setToolTip({});
+}
+
+QSize PicGR::device_size() const {
+  const qreal ratio = devicePixelRatioF();
+  return {std::max(1, int(std::lround(width() * ratio))), std::max(1, int(std::lround(height() * ratio)))};
 }
 
 void PicGR::show_frame(const QImage& frame) {
   frame_ = frame;
+  frame_.setDevicePixelRatio(devicePixelRatioF());
   if (!painting_) update();
 }
 
@@ -28,6 +55,10 @@ void PicGR::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::black);
   else
     p.drawImage(0, 0, frame_);
+  if (hasFocus()) {  // the keys go to the view: say so with a frame in the selection colour
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
 }
 
 int PicGR::buttons(Qt::MouseButtons b) {
@@ -39,19 +70,43 @@ int PicGR::buttons(Qt::MouseButtons b) {
 }
 
 void PicGR::mousePressEvent(QMouseEvent* e) {
-  if (pc_)
-    pc_->view_press(buttons(e->buttons()), static_cast<float>(e->position().x()),
-                    static_cast<float>(e->position().y()));
+  setFocus(Qt::MouseFocusReason);
+  if (!pc_) return;
+  const QPointF p = device_point(e->position());
+  pc_->view_press(buttons(e->buttons()), float(p.x()), float(p.y()));
+  if (hooks_.pressed) hooks_.pressed();
 }
 
 void PicGR::mouseMoveEvent(QMouseEvent* e) {
-  if (pc_)
-    pc_->view_move(buttons(e->buttons()), static_cast<float>(e->position().x()),
-                   static_cast<float>(e->position().y()));
+  if (!pc_) return;
+  const QPointF p = device_point(e->position());
+  pc_->view_move(buttons(e->buttons()), float(p.x()), float(p.y()));
 }
 
 void PicGR::mouseReleaseEvent(QMouseEvent*) {
   if (pc_) pc_->view_release();
+}
+
+void PicGR::wheelEvent(QWheelEvent* e) {
+  // Fine-grained wheels and touchpads send parts of a notch: a step is taken per whole notch.
+  wheel_angle_ += e->angleDelta().y();
+  for (; wheel_angle_ >= kNotch; wheel_angle_ -= kNotch) command(Command::ZoomIn);
+  for (; wheel_angle_ <= -kNotch; wheel_angle_ += kNotch) command(Command::ZoomOut);
+  e->accept();
+}
+
+void PicGR::keyPressEvent(QKeyEvent* e) {
+  for (const KeyCommand& k : kKeyCommands)
+    if (k.key == e->key()) {
+      command(k.command);
+      e->accept();
+      return;
+    }
+  QWidget::keyPressEvent(e);
+}
+
+void PicGR::resizeEvent(QResizeEvent*) {
+  if (hooks_.resized) hooks_.resized(device_size());
 }
 
 }  // namespace rigview::app

@@ -11,17 +11,11 @@
 #include "app/frmmain.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
+#include "frmmain_fixture.h"
 #include "scan/wmi/fixture_provider.h"
 
 namespace rigview::app {
 namespace {
-
-Frmmain::ProviderFactory desktop_fixture() {
-  return [] {
-    return std::make_unique<wmi::FixtureProvider>(
-        wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
-  };
-}
 
 // A machine without a hardware renderer, and one whose OpenGL renderer counts as hardware.
 constexpr auto no_hardware = engine::reference_only_device_factory;
@@ -29,8 +23,10 @@ constexpr auto any_opengl = engine::any_opengl_device_factory;
 
 TEST(DesktopProgram, StartUpAndBuildCycle) {
   std::vector<std::string> messages;
+  TempFolders folders;
+
   Frmmain window(
-      desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
+      folders, desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
       no_hardware);
   std::vector<int> dots;
   ASSERT_TRUE(window.load([&](int dot) { dots.push_back(dot); }));
@@ -59,8 +55,10 @@ TEST(DesktopProgram, StartUpAndBuildCycle) {
 }
 
 TEST(DesktopProgram, TheAutoBuildRunsOnce) {
+  TempFolders folders;
+
   Frmmain window(
-      desktop_fixture(), [](engine::MessageKind, std::string_view) {}, no_hardware);
+      folders, desktop_fixture(), [](engine::MessageKind, std::string_view) {}, no_hardware);
   ASSERT_TRUE(window.load());
   int builds = 0;
   window.on_build_finished([&] { ++builds; });
@@ -76,8 +74,10 @@ TEST(DesktopProgram, TheAutoBuildRunsOnce) {
 
 TEST(DesktopProgram, DrawsWithTheHardwareDeviceWhenThereIsOne) {
   std::vector<std::string> messages;
+  TempFolders folders;
+
   Frmmain window(
-      desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
+      folders, desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
       any_opengl);
   ASSERT_TRUE(window.load());
   EXPECT_TRUE(messages.empty());
@@ -101,8 +101,8 @@ TEST(DesktopProgram, CompactLayoutForLargeFontsAndSmallScreens) {
 }
 
 TEST(SettingsFile, WritesTheNineLinesAndReadsThemBack) {
-  const auto path = std::filesystem::temp_directory_path() / "rigview-tvrsc.ini";
-  std::filesystem::remove(path);
+  TempFolders folders;
+  const auto path = folders.root() / "tvrsc.ini";
   EXPECT_EQ(read_settings(path).camera_zoom, -10) << "a missing file gives the defaults";
   Settings s;
   s.pass_through = "some text";
@@ -128,11 +128,11 @@ TEST(SettingsFile, WritesTheNineLinesAndReadsThemBack) {
   EXPECT_EQ(r.background_colour, 4210752u);
   EXPECT_EQ(r.label_mode, "IPNAME");
   EXPECT_EQ(r.wmi_namespace, "root\\other");
-  std::filesystem::remove(path);
 }
 
 TEST(SettingsFile, NumberLinesReadTheirLeadingNumber) {
-  const auto path = std::filesystem::temp_directory_path() / "rigview-tvrsc-lines.ini";
+  TempFolders folders;
+  const auto path = folders.root() / "tvrsc.ini";
   const std::pair<const char*, double> cases[] = {{"  7  ", 7}, {"-4.5", -4.5}, {"12abc", 12},
                                                   {"abc", 0},   {"", 0},        {" 3.25x", 3.25}};
   for (auto [line, value] : cases) {
@@ -146,7 +146,6 @@ TEST(SettingsFile, NumberLinesReadTheirLeadingNumber) {
     EXPECT_EQ(r.label_mode, "NAME") << "spaces around a value are ignored";
     EXPECT_EQ(r.wmi_namespace, "root\\cimv2") << "an empty namespace gives the default";
   }
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/frmmain.h"
 #include "app/spectrum.h"
 #include "app/spectrum_widget.h"
+#include "temp_folders.h"
 
 namespace rigview::app {
 namespace {
@@ -60,7 +61,9 @@ QPushButton* button(QWidget* dialog, const QString& text) {
 }
 
 TEST(ColourDialog, PickOkCancelAndKeptBetweenShowings) {
-  Frmmain window(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain window(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   ASSERT_TRUE(window.load());
   window.model()->background_colour = 0x123456;
   // Runs `step` on the modal dialog once it is up, then presses `answer`.
@@ -78,7 +81,8 @@ TEST(ColourDialog, PickOkCancelAndKeptBetweenShowings) {
       [](FrmColor& d) {
         EXPECT_EQ(d.windowTitle(), "Background Color");
         EXPECT_EQ(d.Colors()->size(), QSize(289, 61));
-        EXPECT_EQ(d.component_label(0), "0");
+        EXPECT_EQ(d.component_label(0), "18") << "opens on the background colour 0x123456";
+        EXPECT_EQ(d.picked_swatch(), QColor(0x12, 0x34, 0x56));
         EXPECT_EQ(d.pointer_swatch(), QColor(Qt::black));
         d.pick({0, 0});
         EXPECT_EQ(d.code(), "FF0000");
@@ -91,7 +95,7 @@ TEST(ColourDialog, PickOkCancelAndKeptBetweenShowings) {
 
   run(
       [](FrmColor& d) {
-        EXPECT_EQ(d.code(), "FF0000") << "the dialog keeps its pick between showings";
+        EXPECT_EQ(d.code(), "FF0000") << "opens on the colour chosen last";
         d.set_lightness(255);
         d.pick({0, 60});
         EXPECT_EQ(d.code(), "FFFFFF") << "the bottom row at lightness 255 is white";
@@ -99,8 +103,13 @@ TEST(ColourDialog, PickOkCancelAndKeptBetweenShowings) {
       "Cancel");
   EXPECT_EQ(window.model()->background_colour, 0xFF0000u) << "Cancel changes nothing";
 
-  run([](FrmColor& d) { EXPECT_EQ(d.component_label(2), "255") << "labels kept after Cancel"; }, "OK");
-  EXPECT_EQ(window.model()->background_colour, 0xFFFFFFu) << "OK applies the kept pick";
+  run(
+      [](FrmColor& d) {
+        EXPECT_EQ(d.code(), "FF0000") << "after Cancel it opens on the background again";
+        EXPECT_EQ(d.component_label(2), "0");
+      },
+      "OK");
+  EXPECT_EQ(window.model()->background_colour, 0xFF0000u) << "OK without a pick keeps the colour";
 }
 
 }  // namespace

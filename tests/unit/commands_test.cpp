@@ -24,7 +24,7 @@
 #include "app/status_toggle.h"
 #include "app/web_links.h"
 #include "scan/wmi/fixture_provider.h"
-#include "util/program_folder.h"
+#include "temp_folders.h"
 
 namespace rigview::app {
 namespace {
@@ -43,7 +43,9 @@ QStringList entries(const QMenu* menu) {
 }
 
 TEST(Commands, HomeAndSupportSwitchThePanels) {
-  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   EXPECT_FALSE(w.support_selected()) << "Home is selected at start";
   const auto start = visibility(w);
   EXPECT_FALSE(w.panel_shown(Panel::Support)) << "Support starts hidden";
@@ -78,7 +80,9 @@ void move_over(QWidget* w) {
 }
 
 TEST(Commands, HoverResetLeavesOnlyTheLastControlLit) {
-  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   w.show();
   const std::vector<Command> commands = {Command::Reset, Command::ViewAll, Command::MoveUp};
   std::vector<QWidget*> buttons;
@@ -117,7 +121,7 @@ TEST(Commands, HoverResetLeavesOnlyTheLastControlLit) {
   QList<QLabel*> labels = w.findChildren<QLabel*>();
   QLabel* tab = nullptr;
   for (QLabel* l : labels)
-    if (l->text() == "Scan" && dynamic_cast<ClickLabel*>(l)) tab = l;  // not the group title
+    if (l->text() == "<u>S</u>can" && dynamic_cast<ClickLabel*>(l)) tab = l;  // not the group title
   ASSERT_NE(tab, nullptr);
   enter(tab);
   EXPECT_TRUE(hover.lit(tab));
@@ -139,7 +143,9 @@ TEST(Commands, HoverResetLeavesOnlyTheLastControlLit) {
 }
 
 TEST(Commands, StatusTogglesHideAndShowTheirFields) {
-  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   w.show();
   EXPECT_EQ(w.status_toggle(1), nullptr);
   EXPECT_EQ(w.status_toggle(4), nullptr);
@@ -160,18 +166,22 @@ TEST(Commands, StatusTogglesHideAndShowTheirFields) {
 }
 
 TEST(Commands, TabMenusInOrder) {
-  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   ASSERT_NE(w.tab_menu("Main"), nullptr);
   EXPECT_EQ(entries(w.tab_menu("Main")), (QStringList{"Support", "-", "About Toval Rigview", "-", "Exit"}));
   EXPECT_EQ(entries(w.tab_menu("Scan")), QStringList{"Build PC"});
-  EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Move", "Zoom"}));
-  EXPECT_EQ(entries(w.tab_menu("PC")->actions()[1]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
+  EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Front view", "Move", "Zoom"}));
+  EXPECT_EQ(entries(w.tab_menu("PC")->actions()[2]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
   EXPECT_EQ(entries(w.tab_menu("Configure")), (QStringList{"Settings", "Backcolor"}));
   EXPECT_EQ(w.tab_menu("Home"), nullptr) << "Home switches panels, it has no menu";
 }
 
 TEST(Commands, CameraCommandsMoveTheEye) {
-  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   ASSERT_TRUE(w.load());
   VirtualPc& pc = *w.model();
   pc.camera_zoom = -10;
@@ -184,7 +194,7 @@ TEST(Commands, CameraCommandsMoveTheEye) {
   EXPECT_EQ(pc.camera_pan_y, -1) << "Up lowers the eye's y";
   EXPECT_EQ(pc.camera_pan_x, 1) << "Left raises the eye's x";
   // The menu entry runs the same command as the toolbar button.
-  w.tab_menu("PC")->actions()[2]->menu()->actions()[1]->trigger();  // Zoom > Out
+  w.tab_menu("PC")->actions()[3]->menu()->actions()[1]->trigger();  // Zoom > Out
   EXPECT_EQ(pc.camera_zoom, -1);
 }
 
@@ -194,7 +204,9 @@ TEST(Commands, WebPagesAndAboutBox) {
   EXPECT_EQ(web_page_url(WebPage::Store).path(), "/store/store.aspx");
   EXPECT_TRUE(web_page_url(WebPage::Home).host().endsWith(".example"));
 
-  Frmmain w(nullptr, [](engine::MessageKind, std::string_view) {});
+  TempFolders folders;
+
+  Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   w.run(Command::About);
   Frmabt* about = w.about_box();
   ASSERT_NE(about, nullptr);
@@ -208,9 +220,11 @@ TEST(Commands, WebPagesAndAboutBox) {
 }
 
 TEST(SettingsDialog, PanelsNamespaceAndExit) {
-  const auto ini = program_folder() / "tvrsc.ini";
-  std::filesystem::remove(ini);
+  TempFolders folders;
+  const auto ini = folders.folders().program / "tvrsc.ini";
+
   Frmmain w(
+      folders,
       [] {
         return std::make_unique<wmi::FixtureProvider>(
             wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
@@ -249,12 +263,11 @@ TEST(SettingsDialog, PanelsNamespaceAndExit) {
 
   w.close();  // exit writes the namespace to the settings file
   EXPECT_EQ(read_settings(ini).wmi_namespace, "root\\other");
-  std::filesystem::remove(ini);
 }
 
 TEST(SettingsDialog, CacheCleanUpStaysInsideItsFolders) {
-  const auto root = std::filesystem::temp_directory_path() / "rigview-cache-test";
-  std::filesystem::remove_all(root);
+  TempFolders folders;
+  const auto root = folders.root() / "cache";
   std::filesystem::create_directories(root / "node1");
   std::filesystem::create_directories(root / "inner");
   for (const char* f : {"node1/sen_cpu", "node1/settings", "node1/keep.txt", "report", "inner/sen_os"})
@@ -268,7 +281,6 @@ TEST(SettingsDialog, CacheCleanUpStaysInsideItsFolders) {
   EXPECT_FALSE(std::filesystem::exists(root / "node1/sen_cpu"));
   EXPECT_TRUE(std::filesystem::exists(root / "node1/keep.txt"));
   EXPECT_TRUE(std::filesystem::exists(root / "report")) << "the local report is not the cache's";
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

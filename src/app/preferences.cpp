@@ -1,0 +1,66 @@
+#include "app/preferences.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <system_error>
+
+#include "util/program_folder.h"
+
+namespace rigview::app {
+namespace {
+
+// One "key=value" a line; byte arrays in base64, lists separated by "|" (tree keys hold no "|").
+constexpr char kGeometry[] = "window_geometry", kSplitter[] = "splitter_state",
+               kExpanded[] = "expanded_nodes", kHideNoHardware[] = "hide_no_hardware_message";
+
+QString file_of(const std::filesystem::path& folder) {
+  return QString::fromStdString((folder / Preferences::kFileName).string());
+}
+
+}  // namespace
+
+AppFolders default_folders() {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return {program_folder(), std::filesystem::path(config.toStdString()) / "rigview"};
+}
+
+Preferences read_preferences(const std::filesystem::path& folder) {
+  Preferences p;
+  QFile file(file_of(folder));
+  if (!file.open(QIODevice::ReadOnly)) return p;
+  const QByteArray text = file.read(1 << 20);  // far more than the preferences ever take
+  for (const QByteArray& line : text.split('\n')) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq <= 0) continue;
+    const QByteArray key = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
+    if (key == kGeometry)
+      p.window_geometry = QByteArray::fromBase64(value);
+    else if (key == kSplitter)
+      p.splitter_state = QByteArray::fromBase64(value);
+    else if (key == kExpanded)
+      p.expanded_nodes = QString::fromUtf8(value).split('|', Qt::SkipEmptyParts);
+    else if (key == kHideNoHardware)
+      p.hide_no_hardware_message = value == "true";
+  }
+  return p;
+}
+
+QString write_preferences(const std::filesystem::path& folder, const Preferences& p) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec)
+    return QString("cannot make the folder '%1': %2")
+        .arg(QString::fromStdString(folder.string()), QString::fromStdString(ec.message()));
+  QByteArray text;
+  text += QByteArray(kGeometry) + '=' + p.window_geometry.toBase64() + '\n';
+  text += QByteArray(kSplitter) + '=' + p.splitter_state.toBase64() + '\n';
+  text += QByteArray(kExpanded) + '=' + p.expanded_nodes.join('|').toUtf8() + '\n';
+  text += QByteArray(kHideNoHardware) + '=' + (p.hide_no_hardware_message ? "true" : "false") + '\n';
+  QSaveFile file(file_of(folder));  // written whole or not at all
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    return QString("cannot write '%1': %2").arg(file_of(folder), file.errorString());
+  return {};
+}
+
+}  // namespace rigview::app

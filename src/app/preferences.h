@@ -1,0 +1,34 @@
+#pragma once
+// The desktop program's own preferences (window geometry, splitter, expanded tree categories, messages
+// not to show again), kept apart from the nine-line settings file in the user's configuration folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+
+namespace rigview::app {
+
+// Where the desktop program keeps its files: the program folder (the settings file and the report) and
+// the folder of its preferences. Tests hand in temporary folders.
+struct AppFolders {
+  std::filesystem::path program;
+  std::filesystem::path preferences;
+};
+// The program folder, and $XDG_CONFIG_HOME/rigview (~/.config/rigview) for the preferences.
+AppFolders default_folders();
+
+struct Preferences {
+  QByteArray window_geometry;
+  QByteArray splitter_state;
+  QStringList expanded_nodes;  // keys of the tree nodes left open
+  bool hide_no_hardware_message = false;
+
+  static constexpr const char* kFileName = "preferences.ini";
+};
+
+// A missing or unreadable file gives the defaults.
+Preferences read_preferences(const std::filesystem::path& folder);
+// The folder is made when missing; an empty text when written, else what failed with its reason.
+QString write_preferences(const std::filesystem::path& folder, const Preferences& p);
+
+}  // namespace rigview::app
