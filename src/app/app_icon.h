@@ -1,6 +1,6 @@
 #pragma once
-// The application icon: the desktop's installed "rigview" icon theme entry, else the icon files of the
-// source tree's or installation's data/icons folder beside the executable.
+// The application icon: the desktop's "rigview" icon theme entry, else the hicolor icon files of the
+// installation or of the source tree, found from the executable's folder.
 #include <QIcon>
 
 namespace rigview::app {

@@ -29,7 +29,13 @@ TEST(DesktopProgram, StartUpAndBuildCycle) {
       folders, desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
       no_hardware);
   std::vector<int> dots;
-  ASSERT_TRUE(window.load([&](int dot) { dots.push_back(dot); }));
+  bool shown_while_loading = false;
+  ASSERT_TRUE(window.load([&](int dot) {
+    dots.push_back(dot);
+    shown_while_loading |= window.isVisible();
+  }));
+  EXPECT_FALSE(shown_while_loading) << "the splash shows the progress; the window appears when loaded";
+  EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(dots, (std::vector<int>{1, 2, 3, 1, 2, 3, 4, 4})) << "load's own dots around the model's";
   EXPECT_EQ(messages,
             std::vector<std::string>{"No hardware support found. Switching to reference rasterizer."})

@@ -3,23 +3,25 @@
 // hold when the model's look changes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <set>
-#include <QStatusBar>
 #include <csignal>
-#include <sys/resource.h>
+#include <set>
 
+#include "app/app_icon.h"
 #include "app/part_highlight.h"
 #include "app/part_nodes.h"
 #include "app/pic_gr.h"
 #include "app/status_toggle.h"
+#include "app/tree_icons.h"
 #include "frmmain_fixture.h"
 #include "model/identification_table.h"
 
@@ -346,6 +348,39 @@ TEST(BuildErrors, AReportThatCannotBeWrittenIsSaidAndNoOldPartsShow) {
   window.mnuslpc_Click();
   EXPECT_TRUE(messages.empty()) << "a build that works says nothing";
   EXPECT_TRUE(window.model()->is_slot_on("slot_vm30"));
+}
+
+}  // namespace
+}  // namespace rigview::app
+
+namespace rigview::app {
+namespace {
+
+TEST(Pictures, TreePicturesAreDistinctAtSixteenPixelsAndSharpAtTwice) {
+  ASSERT_EQ(tree_icon_keys().size(), 38u);
+  std::vector<std::pair<QString, QImage>> seen;
+  for (const QString& key : tree_icon_keys()) {
+    const QIcon icon = tree_icon(key);
+    ASSERT_FALSE(icon.isNull()) << key.toStdString();
+    const QImage small = icon.pixmap(QSize(16, 16), 1.0).toImage();
+    EXPECT_EQ(small.size(), QSize(16, 16)) << key.toStdString();
+    for (const auto& [other, image] : seen)
+      EXPECT_NE(small, image) << key.toStdString() << " looks like " << other.toStdString();
+    seen.emplace_back(key, small);
+    // At twice the resolution it is drawn anew, not the small picture scaled up.
+    const QImage sharp = icon.pixmap(QSize(16, 16), 2.0).toImage();
+    EXPECT_EQ(sharp.size(), QSize(32, 32)) << key.toStdString();
+    EXPECT_NE(sharp.convertToFormat(QImage::Format_ARGB32),
+              small.scaled(32, 32).convertToFormat(QImage::Format_ARGB32))
+        << key.toStdString();
+  }
+  EXPECT_TRUE(tree_icon("no such key").isNull());
+}
+
+TEST(Pictures, TheApplicationIconIsFound) {
+  const QIcon icon = app_icon();
+  ASSERT_FALSE(icon.isNull()) << "the source tree's data/icons, found from the test's folder";
+  EXPECT_FALSE(icon.pixmap(QSize(32, 32)).isNull());
 }
 
 }  // namespace
