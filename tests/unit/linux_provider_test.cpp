@@ -204,8 +204,7 @@ TEST(LinuxSources, PciNamesFromTheHardwareDatabase) {
   for (const std::string& address : src.root.list("/sys/bus/pci/devices")) {
     const auto modalias = src.root.text("/sys/bus/pci/devices/" + address + "/modalias");
     const UdevProperties hw = modalias ? src.names.hwdb(*modalias) : UdevProperties{};
-    const bool has_names = hw.count("ID_VENDOR_FROM_DATABASE") && hw.count("ID_MODEL_FROM_DATABASE");
-    (has_names ? known : unknown) += 1;
+    (hw.count("ID_VENDOR_FROM_DATABASE") || hw.count("ID_MODEL_FROM_DATABASE") ? known : unknown) += 1;
   }
   if (known == 0) GTEST_SKIP() << "no hardware database, or no PCI bus, on this machine";
   ASSERT_EQ(src.pci().size(), known + unknown);

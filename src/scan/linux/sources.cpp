@@ -49,15 +49,21 @@ const std::vector<PciDevice>& LinuxSources::pci() {
     d.vendor = static_cast<unsigned>(root.number(dir + "/vendor", 16).value_or(0));
     d.device = static_cast<unsigned>(root.number(dir + "/device", 16).value_or(0));
     d.has_driver = root.exists(dir + "/driver");
-    // Names from the udev database, else the hardware database by the device's modalias; the PCI id
-    // database last, since parsing it costs more than the rest of the scan.
+    // Names from the udev database, else the hardware database by the device's modalias. The PCI id
+    // database, whose parsing costs more than the rest of the scan, only for a device neither knows:
+    // the hardware database is built from it, so a device it knows without a model name has none there.
     UdevProperties props = names.udev("+pci:" + address);
     if (!props.count("ID_VENDOR_FROM_DATABASE") || !props.count("ID_MODEL_FROM_DATABASE"))
       if (const auto modalias = root.text(dir + "/modalias")) props.merge(names.hwdb(*modalias));
     const auto v = props.find("ID_VENDOR_FROM_DATABASE");
     const auto m = props.find("ID_MODEL_FROM_DATABASE");
-    d.vendor_name = v != props.end() ? v->second : names.pci_vendor(d.vendor);
-    d.device_name = m != props.end() ? m->second : names.pci_device(d.vendor, d.device);
+    if (v != props.end() || m != props.end()) {
+      d.vendor_name = v != props.end() ? v->second : "";
+      d.device_name = m != props.end() ? m->second : "";
+    } else {
+      d.vendor_name = names.pci_vendor(d.vendor);
+      d.device_name = names.pci_device(d.vendor, d.device);
+    }
     pci_->push_back(std::move(d));
   }
   return *pci_;
