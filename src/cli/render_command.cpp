@@ -9,6 +9,7 @@
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
 #include "engine/software/image.h"
+#include "model/virtual_pc.h"
 
 namespace rigview::cli {
 namespace {
@@ -45,9 +46,6 @@ bool parse_view(const std::string& text, float& tilt, float& turn) {
   const auto r2 = std::from_chars(b + comma + 1, b + text.size(), turn);
   return r1.ec == std::errc() && r1.ptr == b + comma && r2.ec == std::errc() && r2.ptr == b + text.size();
 }
-
-// The ambient level the assembled virtual PC is shown with.
-constexpr std::uint32_t kModelAmbient = 0x90909090;
 
 bool parse_size(const std::string& text, int& w, int& h) {
   const auto x = text.find('x');
@@ -142,7 +140,7 @@ int run_render(const std::vector<std::string>& all_args, std::ostream& out, std:
     D3DUtil util(init);
     util.ApplyDefaultScene();
     Device& dev = *init.device();
-    dev.SetRenderState(RenderState::Ambient, kModelAmbient);
+    dev.SetRenderState(RenderState::Ambient, VirtualPc::kModelAmbient);
     util.set_texture_folder(std::filesystem::path(files.front()).parent_path().string());
     auto scene = NewChildFrame(nullptr);
     int failed = 0;

@@ -17,7 +17,6 @@ Light directional(Vec3 direction, float ambient) {
 }
 
 constexpr std::uint32_t kDefaultAmbient = 0x10101010;
-constexpr std::uint32_t kShadeGouraud = 2;
 
 }  // namespace
 

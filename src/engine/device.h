@@ -28,7 +28,21 @@ enum class RenderState : std::uint32_t {
   NormalizeNormals = 143,
 };
 
-enum Blend : std::uint32_t { kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
+// Values of the render states above, by the pipeline's numbers.
+enum ShadeMode : std::uint32_t { kShadeFlat = 1, kShadeGouraud = 2 };
+enum FillMode : std::uint32_t { kFillPoint = 1, kFillWireframe = 2, kFillSolid = 3 };
+enum CullMode : std::uint32_t { kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3 };
+enum CompareFunction : std::uint32_t {
+  kCompareNever = 1,
+  kCompareLess = 2,
+  kCompareEqual = 3,
+  kCompareLessEqual = 4,
+  kCompareGreater = 5,
+  kCompareNotEqual = 6,
+  kCompareGreaterEqual = 7,
+  kCompareAlways = 8,
+};
+enum Blend : std::uint32_t { kBlendZero = 1, kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
 
 struct Material {
   ColorValue diffuse, ambient, specular, emissive;

@@ -8,12 +8,12 @@ FixedFunctionState::FixedFunctionState() {
   SetRenderState(RenderState::ZEnable, 1);
   SetRenderState(RenderState::ZWriteEnable, 1);
   SetRenderState(RenderState::Lighting, 1);
-  SetRenderState(RenderState::ShadeMode, 2);  // Gouraud
-  SetRenderState(RenderState::FillMode, 3);   // solid
+  SetRenderState(RenderState::ShadeMode, kShadeGouraud);
+  SetRenderState(RenderState::FillMode, kFillSolid);
   SetRenderState(RenderState::CullMode, kCullCounterClockwise);
-  SetRenderState(RenderState::ZFunc, 4);      // less or equal
-  SetRenderState(RenderState::SrcBlend, 2);   // one
-  SetRenderState(RenderState::DestBlend, 1);  // zero
+  SetRenderState(RenderState::ZFunc, kCompareLessEqual);
+  SetRenderState(RenderState::SrcBlend, kBlendOne);
+  SetRenderState(RenderState::DestBlend, kBlendZero);
 }
 
 void FixedFunctionState::SetTransform(TransformType type, const Matrix& m) {

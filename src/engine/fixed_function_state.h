@@ -23,9 +23,6 @@ class FixedFunctionState : public Device {
   std::uint32_t GetRenderState(RenderState state) const override;
 
  protected:
-  static constexpr std::uint32_t kCullClockwise = 2, kCullCounterClockwise = 3;
-  static constexpr std::uint32_t kShadeFlat = 1;
-
   FixedFunctionState();
   const Matrix& matrix(TransformType type) const { return transforms_[static_cast<std::size_t>(type)]; }
 

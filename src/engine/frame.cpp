@@ -142,13 +142,13 @@ void CD3DFrame::render_subtree(Device& dev, bool opaque, bool translucent) {
 
 void CD3DFrame::combine(int type, const Matrix& m) {
   switch (type) {
-    case 0:
+    case kCombineBefore:
       local_ = m * local_;
       break;
-    case 1:
+    case kCombineAfter:
       local_ = local_ * m;
       break;
-    case 2:
+    case kCombineReplace:
       local_ = m;
       break;
     default:

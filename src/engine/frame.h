@@ -26,6 +26,13 @@ class FrameCallback {
   virtual void Callback(std::int32_t id) = 0;
 };
 
+// How AddRotation, AddScale and AddTranslation combine their matrix M with a frame's local matrix.
+enum Combine : int {
+  kCombineBefore = 0,   // local := M x local: M acts first, in the frame's own coordinates
+  kCombineAfter = 1,    // local := local x M: M acts after everything already in the local matrix
+  kCombineReplace = 2,  // local := M
+};
+
 class CD3DFrame;
 using FramePtr = std::shared_ptr<CD3DFrame>;
 using MeshPtr = std::shared_ptr<CD3DMesh>;
@@ -78,7 +85,7 @@ class CD3DFrame : public std::enable_shared_from_this<CD3DFrame> {
   void Render(Device& dev);
   static const char* ClassName() { return "CD3DFrame"; }
 
-  // combine 0: local := M x local; 1: local := local x M; 2: local := M; other values: unchanged.
+  // How the new matrix M meets the local one (see Combine); any other value leaves the local matrix as it is.
   void AddRotation(int combine, float x, float y, float z, float angle);
   void AddScale(int combine, float x, float y, float z);
   void AddTranslation(int combine, float x, float y, float z);

@@ -47,10 +47,4 @@ const ReportSection& section(SectionId id) {
   return kReportSections[static_cast<std::size_t>(id)];
 }
 
-std::optional<SectionId> section_by_label(std::string_view label) {
-  for (const auto& s : kReportSections)
-    if (s.label == label) return s.id;
-  return std::nullopt;
-}
-
 }  // namespace rigview

@@ -2,7 +2,6 @@
 // The 33 sections of the report file, in file order: the contract between the scan that writes
 // the report and the reader that hands each section to its builders.
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace rigview {
@@ -58,6 +57,5 @@ inline constexpr int kSectionCount = 33;
 extern const std::array<ReportSection, kSectionCount> kReportSections;
 
 const ReportSection& section(SectionId id);
-std::optional<SectionId> section_by_label(std::string_view label);
 
 }  // namespace rigview

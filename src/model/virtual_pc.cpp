@@ -116,16 +116,14 @@ void VirtualPc::load_start() {
 }
 
 void VirtualPc::ViewAllParts() {
-  for (const SlotRow& row : kSlotTable)
-    if (row.view_all) set_slot(row.name, true);
+  apply_view_all_column(*this);
   RenderScene();
 }
 
 void VirtualPc::ResetVirtualView() {
   for (std::string_view name : kRestoredObjects) restoreobject(std::string(name));
   yield();
-  for (const SlotRow& row : kSlotTable)
-    if (row.reset) set_slot(row.name, false);
+  apply_reset_column(*this);
   RenderScene();
 }
 
@@ -210,13 +208,17 @@ void VirtualPc::camera_command(CameraCommand command) {
   RenderScene();
 }
 
+// A drag of len pixels turns the model by len / sqrt(len^2 + r^2) radians: about 1/r radian a pixel for
+// small drags, never a whole radian however long the drag.
+constexpr float kTrackballRadius = 50;
+
 void VirtualPc::RotateTrackBall(std::int16_t x, std::int16_t y) {
   const auto dx = static_cast<float>(static_cast<std::int16_t>(x - last_mouse_x_));
   const auto dy = static_cast<float>(static_cast<std::int16_t>(y - last_mouse_y_));
   last_mouse_x_ = x;
   last_mouse_y_ = y;
   const float len = std::sqrt(dx * dx + dy * dy);
-  const float h = std::sqrt(len * len + 2500.0f);
+  const float h = std::sqrt(len * len + kTrackballRadius * kTrackballRadius);
   if (len == 0 || h == 0 || !rotation_target_ || !scene_root_) return;
   const float angle = len / h;
   const Vec3 a{-dy / len, -dx / len, 0};
@@ -227,7 +229,7 @@ void VirtualPc::RotateTrackBall(std::int16_t x, std::int16_t y) {
   scene_root_->UpdateFrames();
   const Vec3 q1 = rotation_target_->InverseTransformCoord(p1),
              q0 = rotation_target_->InverseTransformCoord(p0);
-  rotation_target_->AddRotation(0, q1.x - q0.x, q1.y - q0.y, q1.z - q0.z, angle);
+  rotation_target_->AddRotation(kCombineBefore, q1.x - q0.x, q1.y - q0.y, q1.z - q0.z, angle);
 }
 
 void VirtualPc::view_press(int, float x, float y) {

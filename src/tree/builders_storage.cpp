@@ -8,7 +8,6 @@
 #include "util/text.h"
 
 namespace rigview {
-namespace {}  // namespace
 
 struct DriveBays {
   std::string_view category, not_detected, image;

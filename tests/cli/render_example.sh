@@ -8,9 +8,12 @@ trap 'rm -rf "$out"' EXIT
 "$cli" render --out "$out/cube.png" --size 320x240 --background 0x336699 "$data/x/lit_cube.x"
 [ "$(head -c 8 "$out/cube.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]
 [ "$(od -An -tu1 -j16 -N8 "$out/cube.png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ]
-for bad in "--size 0x10" "--size big" "--background 0xGG" ""; do
+# The same command line without a bad option must draw, so each refusal below is the option's.
+"$cli" render --out "$out/control.png" "$data/x/lit_cube.x"
+[ -s "$out/control.png" ] || { echo "the control row drew nothing"; exit 1; }
+for bad in "--size 0x10" "--size big" "--background 0xGG"; do
   # shellcheck disable=SC2086
-  if "$cli" render --out "$out/x.png" $bad "$data/x/lit_cube.x" 2>/dev/null && [ -n "$bad" ]; then
+  if "$cli" render --out "$out/x.png" $bad "$data/x/lit_cube.x" 2>/dev/null; then
     echo "accepted: $bad"; exit 1
   fi
 done
@@ -25,4 +28,3 @@ if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accep
 [ "$("$cli" pick 345 416 | tr -d '\n')" = "" ]
 if "$cli" render --out "$out/x.png" --do fly 2>/dev/null; then echo "an unknown command was accepted"; exit 1; fi
 if "$cli" pick 1 2>/dev/null; then echo "a pick without Y was accepted"; exit 1; fi
-echo "cli render: 7 passed, 0 failed"

@@ -6,22 +6,27 @@ cli="$1"
 data="$2"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-passed=0
 for example in desktop laptop; do
   "$cli" scan --fixture "$data/$example.fixture.json" --out "$out/$example.report"
   cmp "$out/$example.report" "$data/$example.report"
-  passed=$((passed + 1))
 done
 for machine in desktop laptop vm container modern_desktop modern_laptop; do
   "$cli" scan --sysroot "$data/sysroots/$machine" --out "$out/$machine.report"
   cmp "$out/$machine.report" "$data/sysroots/$machine.report"
   "$cli" tree --report "$out/$machine.report" --host RECORDED --ip 192.0.2.20 | cmp - "$data/sysroots/$machine.tree.txt"
-  passed=$((passed + 1))
 done
 "$cli" scan --out "$out/live.report"
 [ "$(grep -c $'\r$' "$out/live.report")" -ge 67 ]
 if "$cli" scan --fixture "$data/desktop.report" --out "$out/x" 2>/dev/null; then echo "a non-JSON fixture was accepted"; exit 1; fi
 if "$cli" scan --sysroot /nonexistent --out "$out/x" 2>/dev/null; then echo "a missing sysroot was accepted"; exit 1; fi
-if "$cli" scan --fixture a --sysroot b 2>/dev/null; then echo "--fixture with --sysroot was accepted"; exit 1; fi
-if "$cli" scan --privileged --sysroot b 2>/dev/null; then echo "--privileged with --sysroot was accepted"; exit 1; fi
-echo "cli scan: $((passed + 5)) passed, 0 failed"
+rm -f "$out/x"
+# Both sources exist, so only the exclusion of one by the other can refuse this.
+if "$cli" scan --fixture "$data/desktop.fixture.json" --sysroot "$data/sysroots/desktop" --out "$out/x" 2>/dev/null; then
+  echo "--fixture with --sysroot was accepted"; exit 1
+fi
+[ ! -e "$out/x" ] || { echo "a refused scan wrote a report"; exit 1; }
+# Both sources exist, so only the exclusion of one by the other can refuse this.
+if "$cli" scan --privileged --sysroot "$data/sysroots/desktop" --out "$out/x" 2>/dev/null; then
+  echo "--privileged with --sysroot was accepted"; exit 1
+fi
+[ ! -e "$out/x" ] || { echo "a refused scan wrote a report"; exit 1; }

@@ -1,6 +1,8 @@
 // The desktop program on Qt's offscreen platform: start-up, the build cycle from a fixture, commands.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>

@@ -1,6 +1,8 @@
 // The background colour dialog: the spectrum's arithmetic, and the dialog on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QPushButton>
 #include <QTimer>
 #include <functional>

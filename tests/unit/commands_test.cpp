@@ -1,8 +1,11 @@
 // The main window's commands on Qt's offscreen platform: the tab row, its menus, the panels, the camera.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "app/click_label.h"
 #include "app/command_icons.h"
@@ -198,15 +203,32 @@ TEST(Commands, CameraCommandsMoveTheEye) {
   EXPECT_EQ(pc.camera_zoom, -1);
 }
 
+// Stands in for the desktop's URL handler, so the test sees which page a command opens.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
 TEST(Commands, WebPagesAndAboutBox) {
-  EXPECT_EQ(web_page_url(WebPage::Home).toString(), QString(kMakerSite) + "/");
-  EXPECT_EQ(web_page_url(WebPage::UserGuide).path(), "/support/rigview/Default.aspx");
-  EXPECT_EQ(web_page_url(WebPage::Store).path(), "/store/store.aspx");
-  EXPECT_TRUE(web_page_url(WebPage::Home).host().endsWith(".example"));
-
   TempFolders folders;
-
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler("https", &recorder, "open");
   Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
+  for (Command c : {Command::UserGuide, Command::HomePage, Command::Store}) w.run(c);
+  QDesktopServices::unsetUrlHandler("https");
+  ASSERT_EQ(recorder.opened.size(), 3u) << "each web command opens one page";
+  const std::set<QString> distinct{recorder.opened[0].toString(), recorder.opened[1].toString(),
+                                   recorder.opened[2].toString()};
+  EXPECT_EQ(distinct.size(), 3u) << "three commands, three pages";
+  for (const QUrl& url : recorder.opened)
+    EXPECT_EQ(url.host(), QUrl(kMakerSite).host()) << url.toString().toStdString();
+  EXPECT_EQ(recorder.opened[1], web_page_url(WebPage::Home));
+
   w.run(Command::About);
   Frmabt* about = w.about_box();
   ASSERT_NE(about, nullptr);
@@ -285,3 +307,5 @@ TEST(SettingsDialog, CacheCleanUpStaysInsideItsFolders) {
 
 }  // namespace
 }  // namespace rigview::app
+
+#include "commands_test.moc"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation.h"
+#include "engine/d3d_util.h"
 #include "engine/frame.h"
 #include "engine/pick.h"
 #include "recording_device.h"
@@ -124,14 +125,29 @@ TEST(Frames, FindChildObjectOrder) {
 TEST(Frames, TransformsAndComponents) {
   CD3DFrame f;
   f.SetPosition({1, 2, 3});
-  f.AddRotation(0, 0, 1, 0, 1.0f);
+  f.AddRotation(kCombineBefore, 0, 1, 0, 1.0f);
   EXPECT_EQ(f.GetPosition(), (Vec3{1, 2, 3})) << "rotation applied before the position";
-  f.AddRotation(1, 0, 0, 1, 3.14159265f);
+  f.AddRotation(kCombineAfter, 0, 0, 1, 3.14159265f);
   EXPECT_NEAR(f.GetPosition().x, -1, 1e-5f);
   f.AddScale(7, 2, 2, 2);
   EXPECT_NEAR(f.GetPosition().x, -1, 1e-5f) << "an unknown combine type changes nothing";
   f.SetPosition({5, 0, 0});
   EXPECT_EQ(f.GetMatrix(), translation(5, 0, 0)) << "a component setter rebuilds from the components";
+  f.AddTranslation(kCombineAfter, 0, 1, 0);
+  EXPECT_EQ(f.GetMatrix(), translation(5, 1, 0)) << "a translation after the local matrix adds to it";
+  f.AddTranslation(kCombineReplace, 0, 0, 2);
+  EXPECT_EQ(f.GetMatrix(), translation(0, 0, 2)) << "replace drops what was there";
+  // A half turn about the y axis through (1, 0, 0): the origin lands on (2, 0, 0).
+  CD3DFrame turned;
+  turned.SetOrientation(quaternion_rotation_axis({0, 1, 0}, 3.14159265f));
+  turned.SetOrientationCenter({1, 0, 0});
+  const Vec3 origin = transform_coord({0, 0, 0}, turned.GetMatrix());
+  EXPECT_NEAR(origin.x, 2, 1e-5f);
+  EXPECT_NEAR(origin.z, 0, 1e-5f);
+  EXPECT_STREQ(CD3DFrame::ClassName(), "CD3DFrame");
+  EXPECT_STREQ(CD3DMesh::ClassName(), "CD3DMesh");
+  EXPECT_EQ(D3DUtil::MakeColorValue(0.25f, 1, 0.5f, 0), (ColorValue{1, 0.5f, 0, 0.25f}))
+      << "alpha comes first";
 
   auto root = NewChildFrame(nullptr);
   auto child = NewChildFrame(root.get());

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/slot_switches.h"
 #include "model/slot_table.h"
@@ -58,26 +59,42 @@ TEST(SlotTable, ViewAllSetLeavesOutSlotsOfTheSystemSlotBuilder) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(view_all.count("slot_vm70" + std::to_string(i)), 1u);
 }
 
-TEST(SlotTable, PositionsAndFileOrder) {
-  struct Case {
-    const char* slot;
-    float x, y, z;
+// Copies of one part (disks, memory modules) differ only in their label file and step along one axis, so
+// the builders can light the n-th copy and the model shows it beside the previous one.
+TEST(SlotTable, SeriesOfCopiesStepAlongOneAxis) {
+  struct Series {
+    std::vector<std::string_view> slots;
+    int axis;  // 0 = x, 1 = y, 2 = z
   };
-  const Case cases[] = {
-      {"slot_vm30", 0, 1, 0},   {"slot_172", 2.9f, 1, 0},         {"slot_173", 5.9f, 1, 0},
-      {"slot_182", 0, 0, 0.5f}, {"slot_184", -3.2f, 1.9f, -3.2f}, {"slot_94", -0.2f, 0, 0},
-      {"psu_frame", 0, -1, 0},  {"slot_cad_xyz", 7, 0, 6},        {"slot_base1", 0, 0, 0},
+  const Series series[] = {
+      {{"slot_vm30", "slot_172", "slot_173"}, 0},
+      {{"slot_vm901", "slot_180", "slot_181", "slot_182"}, 2},
   };
-  for (const Case& c : cases) {
-    const SlotRow& row = kSlotTable[*slot_index(c.slot)];
-    EXPECT_FLOAT_EQ(row.position.x, c.x) << c.slot;
-    EXPECT_FLOAT_EQ(row.position.y, c.y) << c.slot;
-    EXPECT_FLOAT_EQ(row.position.z, c.z) << c.slot;
-  }
-  const auto disk2 = mesh_files(kSlotTable[*slot_index("slot_172")]);
-  ASSERT_EQ(disk2.size(), 12u);
-  EXPECT_EQ(disk2[9], "vm39b.x");
-  EXPECT_TRUE(mesh_files(kSlotTable[*slot_index("slot_89")]).empty());
+  const auto coord = [](const SlotRow& row, int axis) {
+    return axis == 0 ? row.position.x : axis == 1 ? row.position.y : row.position.z;
+  };
+  for (const Series& s : series)
+    for (std::size_t i = 1; i < s.slots.size(); ++i) {
+      const SlotRow& before = kSlotTable[*slot_index(s.slots[i - 1])];
+      const SlotRow& after = kSlotTable[*slot_index(s.slots[i])];
+      for (int axis = 0; axis < 3; ++axis) {
+        if (axis == s.axis)
+          EXPECT_GT(coord(after, axis), coord(before, axis)) << after.name;
+        else
+          EXPECT_EQ(coord(after, axis), coord(before, axis)) << after.name << " axis " << axis;
+      }
+      const auto a = mesh_files(before), b = mesh_files(after);
+      ASSERT_EQ(a.size(), b.size()) << after.name;
+      int differing = 0;
+      for (std::size_t k = 0; k < a.size(); ++k) differing += a[k] != b[k];
+      EXPECT_EQ(differing, 1) << after.name << " differs from " << before.name << " only in its label";
+    }
+}
+
+// The chain members after the first hold no files of their own: they only carry the card frame.
+TEST(SlotTable, LaterCardChainMembersAreFramesOnly) {
+  for (std::size_t i = 1; i < kCardChain.size(); ++i)
+    EXPECT_TRUE(mesh_files(kSlotTable[*slot_index(kCardChain[i])]).empty()) << kCardChain[i];
 }
 
 TEST(SlotTable, CardChainMembersAreSlotsInOrder) {

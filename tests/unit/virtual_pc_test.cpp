@@ -161,7 +161,7 @@ TEST(VirtualPc, ClicksNameTheParts) {
   p.pc->ViewAllParts();
   for (const char* s : {"slot_172", "slot_vm_usb1"}) p.pc->set_slot(s, true);
   // Looking straight down on the board.
-  p.pc->model_root()->AddRotation(1, 1, 0, 0, -3.14159265f / 2);
+  p.pc->model_root()->AddRotation(engine::kCombineAfter, 1, 0, 0, -3.14159265f / 2);
   EXPECT_EQ(p.click({1.05f, -0.764f, -0.25f}), "BIOS");
   EXPECT_EQ(p.click({-2.38f, -1.236f, -1.5f}), "Hard Disk 2");
   p.pc->view_press(kLeftButton, 3, 3);  // beside the model: the caption stays

@@ -129,7 +129,15 @@ TEST(XFile, LayOutFollowsTheTemplate) {
   EXPECT_EQ(laid[7].path, "keys[1].time");
   EXPECT_EQ(laid[7].value.number, 10);
   EXPECT_EQ(laid[11].path, "keys[1].tfkeys.values[2]");
-  EXPECT_TRUE(lay_out(*f.objects[0], f.templates).empty() || f.objects[0]->values.empty());
+  // A frame holds no data members of its own; its matrix child lays out the 16 numbers of the template.
+  const XObject& frame = *f.objects[0];
+  EXPECT_TRUE(lay_out(frame, f.templates).empty());
+  ASSERT_FALSE(frame.children.empty());
+  const auto matrix = lay_out(*frame.children[0].object, f.templates);
+  ASSERT_EQ(matrix.size(), 16u);
+  EXPECT_EQ(matrix[15].path, "frameMatrix.matrix[15]");
+  EXPECT_EQ(matrix[15].value.number, 1);
+  EXPECT_EQ(matrix[14].value.number, 0);
 }
 
 TEST(XFile, RejectsBadHeadersAndHostileInput) {

@@ -204,8 +204,10 @@ class Parser {
   // An abandoned object is freed: later references must not find anything inside it.
   void forget_names_of_abandoned_object() {
     for (auto it = registered_.rbegin(); it != registered_.rend(); ++it) {
-      if (it->second) named_[it->first] = it->second;
-      else named_.erase(it->first);
+      if (it->second)
+        named_[it->first] = it->second;
+      else
+        named_.erase(it->first);
     }
     registered_.clear();
   }
