@@ -59,7 +59,7 @@ TEST(SlotTable, ViewAllSetLeavesOutSlotsOfTheSystemSlotBuilder) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(view_all.count("slot_vm70" + std::to_string(i)), 1u);
 }
 
-// Copies of one part (disks, memory modules) differ only in their label file and step along one axis, so
+// Copies of one part (disks, memory modules) differ only in their own label files and step along one axis, so
 // the builders can light the n-th copy and the model shows it beside the previous one.
 TEST(SlotTable, SeriesOfCopiesStepAlongOneAxis) {
   struct Series {
@@ -83,11 +83,13 @@ TEST(SlotTable, SeriesOfCopiesStepAlongOneAxis) {
         else
           EXPECT_EQ(coord(after, axis), coord(before, axis)) << after.name << " axis " << axis;
       }
+      // The body is shared file for file; a copy has one or two files of its own (label, number plate).
       const auto a = mesh_files(before), b = mesh_files(after);
       ASSERT_EQ(a.size(), b.size()) << after.name;
-      int differing = 0;
-      for (std::size_t k = 0; k < a.size(); ++k) differing += a[k] != b[k];
-      EXPECT_EQ(differing, 1) << after.name << " differs from " << before.name << " only in its label";
+      std::size_t shared = 0;
+      for (std::size_t k = 0; k < a.size(); ++k) shared += a[k] == b[k];
+      EXPECT_GE(shared, a.size() - 2) << after.name << " shares its body with " << before.name;
+      EXPECT_LT(shared, a.size()) << after.name << " has a file of its own";
     }
 }
 
