@@ -322,6 +322,7 @@ struct IconStyle {
 };
 
 // The 38 keys of the image list, in list order, with their tile colours and pictograms.
+// clang-format off
 constexpr std::array<IconStyle, 38> kStyles = {{
     {"bios", 0xff8e44ad, bios},         {"os", 0xff2e86c1, os},          {"mc", 0xff16a085, memory_card},
     {"hm", 0xff7f8c8d, home},           {"ip", 0xff5d6d7e, globe},       {"pw", 0xffc0392b, power},
@@ -337,6 +338,7 @@ constexpr std::array<IconStyle, 38> kStyles = {{
     {"fw", 0xffd4ac0d, firewire},       {"lock", 0xff7b7d7d, padlock},   {"tower", 0xff424949, tower},
     {"wireless", 0xff0e6655, wireless}, {"lt", 0xff626567, laptop},
 }};
+// clang-format on
 
 QPixmap draw(const IconStyle& s, int size, qreal ratio) {
   QPixmap pm = crisp_pixmap({size, size}, ratio);

@@ -25,7 +25,7 @@ if "$cli" scan --fixture "$data/desktop.fixture.json" --sysroot "$data/sysroots/
   echo "--fixture with --sysroot was accepted"; exit 1
 fi
 [ ! -e "$out/x" ] || { echo "a refused scan wrote a report"; exit 1; }
-# Both sources exist, so only the exclusion of one by the other can refuse this.
+# The recorded tree exists, so only the exclusion can refuse this.
 if "$cli" scan --privileged --sysroot "$data/sysroots/desktop" --out "$out/x" 2>/dev/null; then
   echo "--privileged with --sysroot was accepted"; exit 1
 fi
