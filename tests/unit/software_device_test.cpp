@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/d3d_init.h"
@@ -34,17 +37,29 @@ int blue(std::uint32_t c) {
   return c & 0xFF;
 }
 
+// Which device draws, and for the reference rasterizer on how many threads.
+struct DeviceParam {
+  DeviceType type = DeviceType::Reference;
+  int threads = 1;
+};
+
 // A device with the default scene applied, cleared to black. OpenGL takes whatever renderer the
 // machine has, software ones too: the point is that it draws what our rasterizer draws.
 struct Scene {
-  D3DInit init{nullptr, any_opengl_device_factory};
+  D3DInit init;
   D3DUtil util{init};
   FramePtr root = NewChildFrame(nullptr);
   Image frame;
-  explicit Scene(DeviceType type = DeviceType::Reference) {
+  explicit Scene(DeviceParam param = {})
+      : init(nullptr,
+             [threads = param.threads](DeviceType type, const RenderWindow& w) -> std::unique_ptr<Device> {
+               if (type == DeviceType::Reference)
+                 return std::make_unique<SoftwareDevice>(w.client_width, w.client_height, w.present, threads);
+               return any_opengl_device_factory(type, w);
+             }) {
     const bool made =
-        init.CreateWindowedDevice({kW, kH, [this](const Image& f) { frame = f; }}, 0, type, false);
-    EXPECT_TRUE(made) << "no device of type " << static_cast<int>(type);
+        init.CreateWindowedDevice({kW, kH, [this](const Image& f) { frame = f; }}, 0, param.type, false);
+    EXPECT_TRUE(made) << "no device of type " << static_cast<int>(param.type);
     util.ApplyDefaultScene();
   }
   Device& dev() { return *init.device(); }
@@ -71,12 +86,17 @@ struct Scene {
   }
 };
 
-// The drawing tests run on both devices.
-class Pipeline : public ::testing::TestWithParam<DeviceType> {};
-INSTANTIATE_TEST_SUITE_P(Devices, Pipeline, ::testing::Values(DeviceType::Reference, DeviceType::Hardware),
+// The drawing tests run on both devices, ours on 1, 2 and 7 threads.
+class Pipeline : public ::testing::TestWithParam<DeviceParam> {};
+INSTANTIATE_TEST_SUITE_P(Devices, Pipeline,
+                         ::testing::Values(DeviceParam{DeviceType::Reference, 1},
+                                           DeviceParam{DeviceType::Reference, 2},
+                                           DeviceParam{DeviceType::Reference, 7},
+                                           DeviceParam{DeviceType::Hardware}),
                          [](const auto& param_info) {
-                           return std::string(param_info.param == DeviceType::Reference ? "Reference"
-                                                                                        : "OpenGL");
+                           return param_info.param.type == DeviceType::Reference
+                                      ? "Reference" + std::to_string(param_info.param.threads) + "Threads"
+                                      : std::string("OpenGL");
                          });
 
 // A square of side 2 facing the camera (normal towards -z), wound clockwise as seen from the camera.
@@ -558,6 +578,76 @@ TEST(Rasterizer, NonFiniteVerticesDropOnlyTheirTriangle) {
   EXPECT_EQ(s.pixel_at(img, {-0.5f, -0.5f, 0}), 0xFF000000u);
   EXPECT_EQ(s.pixel_at(img, {-4.2f, 3.8f, 0}), 0xFFFFFFFFu)
       << "bad texture coordinates do not matter untextured";
+}
+
+}  // namespace
+}  // namespace rigview::test
+
+#include "model/virtual_pc.h"
+
+namespace rigview::test {
+namespace {
+
+// The assembled virtual PC (textures, translucency, both lights), view-all and turned, as drawn on a
+// number of threads.
+Image virtual_pc_picture(int threads, int width, int height) {
+  D3DInit init(nullptr, [threads](DeviceType, const RenderWindow& w) -> std::unique_ptr<Device> {
+    return std::make_unique<SoftwareDevice>(w.client_width, w.client_height, w.present, threads);
+  });
+  Image frame;
+  EXPECT_TRUE(init.CreateWindowedDevice({width, height, [&](const Image& f) { frame = f; }}, 0,
+                                        DeviceType::Reference, false));
+  D3DUtil util(init);
+  util.ApplyDefaultScene();
+  VirtualPc pc(init, util, std::string(RIGVIEW_MEDIA_DIR) + "/");
+  pc.load_start();
+  pc.ViewAllParts();
+  const float x = static_cast<float>(width) / 2, y = static_cast<float>(height) / 2;
+  pc.view_press(kLeftButton, x, y);
+  pc.view_move(kLeftButton, x - 40, y + 30);
+  pc.view_release();
+  EXPECT_EQ(static_cast<SoftwareDevice*>(init.device())->threads(), threads);
+  return frame;
+}
+
+TEST(Rasterizer, PicturesAreTheSameToTheByteOnAnyNumberOfThreads) {
+  constexpr int kWidth = 530, kHeight = 361;  // tiles cut at both edges
+  const Image one = virtual_pc_picture(1, kWidth, kHeight);
+  ASSERT_EQ(one.pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  const std::set<std::uint32_t> colours(one.pixels.begin(), one.pixels.end());
+  EXPECT_GT(colours.size(), 100u) << "a picture with something in it";
+  for (int threads : {2, 7}) {
+    const Image many = virtual_pc_picture(threads, kWidth, kHeight);
+    EXPECT_TRUE(many.pixels == one.pixels) << threads << " threads";
+  }
+}
+
+TEST(WorkerPool, RunsEveryTaskOnceAndReadsTheThreadCount) {
+  for (int threads : {1, 2, 7}) {
+    WorkerPool pool(threads);
+    EXPECT_EQ(pool.threads(), threads);
+    std::vector<std::atomic<int>> runs(1000);
+    for (int round = 0; round < 3; ++round)
+      pool.run(1000, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
+    for (const auto& r : runs) ASSERT_EQ(r.load(), 3);
+  }
+  struct Case {
+    const char* value;
+    bool taken;
+  };
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (const Case& c : {Case{"3", true}, Case{"1", true}, Case{"64", true}, Case{"0", false},
+                        Case{"65", false}, Case{"-2", false}, Case{"4x", false}, Case{"", false}}) {
+    setenv("RIGVIEW_RENDER_THREADS", c.value, 1);
+    std::string problem;
+    const int n = WorkerPool::default_threads(&problem);
+    EXPECT_EQ(n, c.taken ? std::atoi(c.value) : std::min(cores, WorkerPool::kMaxThreads)) << c.value;
+    EXPECT_EQ(problem.empty(), c.taken || !*c.value) << c.value;
+    if (!problem.empty()) {
+      EXPECT_NE(problem.find(c.value), std::string::npos) << problem;
+    }
+  }
+  unsetenv("RIGVIEW_RENDER_THREADS");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/math/math.h"
 
@@ -12,22 +13,30 @@ float channel(std::uint32_t c, int shift) {
   return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
 }
 
-std::uint32_t pack(float r, float g, float b, float a) {
-  // NaN (from a degenerate or hostile vertex) packs as 0.
-  auto q = [](float v) { return static_cast<std::uint32_t>((v > 0 ? (v < 1 ? v : 1) : 0) * 255.0f + 0.5f); };
-  return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
-}
+// Outcode bits: outside one side of the view (a triangle with all three corners outside the same side
+// is dropped), and needing the clipper.
+enum : std::uint32_t {
+  kLeft = 1,
+  kRight = 2,
+  kBelow = 4,
+  kAbove = 8,
+  kNear = 16,
+  kFar = 32,
+  kNeedsClipping = 64,
+};
 
-// Wrap addressing of a texture coordinate onto 0 .. size - 1, for any float.
-int wrap(float coord, int size) {
-  const float f = coord - std::floor(coord);  // 0 <= f <= 1, or NaN
-  const int i = f >= 0 ? static_cast<int>(f * static_cast<float>(size)) : 0;
-  return i < size ? i : size - 1;
+int pool_threads(int threads) {
+  if (threads > 0) return threads;
+  std::string problem;
+  const int n = WorkerPool::default_threads(&problem);
+  if (!problem.empty()) std::fprintf(stderr, "rigview: %s\n", problem.c_str());
+  return n;
 }
 
 }  // namespace
 
-SoftwareDevice::SoftwareDevice(int width, int height, PresentTarget target) : target_(std::move(target)) {
+SoftwareDevice::SoftwareDevice(int width, int height, PresentTarget target, int threads)
+    : target_(std::move(target)), pool_(pool_threads(threads)) {
   resize(width, height);
 }
 
@@ -38,6 +47,13 @@ void SoftwareDevice::resize(int width, int height) {
   front_ = color_;
   depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
   viewport_ = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 1};
+  tiles_x_ = (width + kTileSize - 1) / kTileSize;
+  tiles_y_ = (height + kTileSize - 1) / kTileSize;
+  bins_.assign(static_cast<std::size_t>(tiles_x_) * tiles_y_, {});
+  triangles_.clear();
+  draws_.clear();
+  draw_textures_.clear();
+  clear_.pending = false;
 }
 
 void SoftwareDevice::SetTexture(int stage, std::shared_ptr<Texture> texture) {
@@ -45,12 +61,22 @@ void SoftwareDevice::SetTexture(int stage, std::shared_ptr<Texture> texture) {
 }
 
 void SoftwareDevice::Clear(std::uint32_t color, float z) {
-  std::fill(color_.pixels.begin(), color_.pixels.end(), color);
-  std::fill(depth_.begin(), depth_.end(), z);
+  // The clear covers the whole target: what was drawn before it cannot show, so it is forgotten.
+  triangles_.clear();
+  for (auto& b : bins_) b.clear();
+  draws_.clear();
+  draw_textures_.clear();
+  clear_ = {true, color, z};
+}
+
+const Image& SoftwareDevice::back_buffer() {
+  flush();
+  return color_;
 }
 
 void SoftwareDevice::Present() {
-  front_ = color_;
+  flush();
+  std::swap(color_, front_);
   if (target_) target_(front_);
 }
 
@@ -68,28 +94,40 @@ std::shared_ptr<Texture> SoftwareDevice::CreateTextureFromFile(const std::filesy
 // Lighting in world space: for the rigid view matrices the engine uses it equals the camera-space
 // result. Colour = emissive + ambient x (global ambient + lights' ambient) + sum of diffuse x max(N.L, 0),
 // clamped; alpha from the material's diffuse.
-void SoftwareDevice::shade_vertex(const MeshVertex& in, ClipVertex& out) const {
+void SoftwareDevice::shade_vertex(const MeshVertex& in, Shaded& out) const {
+  ClipVertex& c = out.clip;
   const Vec4 p = transform({in.position.x, in.position.y, in.position.z, 1}, wvp_);
-  out.x = p.x, out.y = p.y, out.z = p.z, out.w = p.w;
-  out.u = in.u, out.v = in.v;
-  if (!GetRenderState(RenderState::Lighting)) {
-    out.r = out.g = out.b = out.a = 1;  // unlit: the vertex colour, white when the vertex has none
-    return;
-  }
-  float r = ambient_sum_.r, g = ambient_sum_.g, b = ambient_sum_.b;
-  if (!active_.empty()) {
-    Vec3 n = transform_normal(in.normal, normal_matrix_);
-    if (GetRenderState(RenderState::NormalizeNormals)) n = normalize(n);
-    for (const ActiveLight& l : active_) {
-      const float d = dot(n, l.to_light);
-      if (d <= 0) continue;
-      r += material_.diffuse.r * l.diffuse.r * d;
-      g += material_.diffuse.g * l.diffuse.g * d;
-      b += material_.diffuse.b * l.diffuse.b * d;
+  c.x = p.x, c.y = p.y, c.z = p.z, c.w = p.w;
+  c.u = in.u, c.v = in.v;
+  if (!lighting_) {
+    c.r = c.g = c.b = c.a = 1;  // unlit: the vertex colour, white when the vertex has none
+  } else {
+    float r = ambient_sum_.r, g = ambient_sum_.g, b = ambient_sum_.b;
+    if (!active_.empty()) {
+      Vec3 n = transform_normal(in.normal, normal_matrix_);
+      if (normalize_normals_) n = normalize(n);
+      for (const ActiveLight& l : active_) {
+        const float d = dot(n, l.to_light);
+        if (d <= 0) continue;
+        r += material_.diffuse.r * l.diffuse.r * d;
+        g += material_.diffuse.g * l.diffuse.g * d;
+        b += material_.diffuse.b * l.diffuse.b * d;
+      }
     }
+    c.r = std::min(r, 1.0f), c.g = std::min(g, 1.0f), c.b = std::min(b, 1.0f);
+    c.a = std::clamp(material_.diffuse.a, 0.0f, 1.0f);
   }
-  out.r = std::min(r, 1.0f), out.g = std::min(g, 1.0f), out.b = std::min(b, 1.0f);
-  out.a = std::clamp(material_.diffuse.a, 0.0f, 1.0f);
+  std::uint32_t code = 0;
+  if (c.x < -c.w) code |= kLeft;
+  if (c.x > c.w) code |= kRight;
+  if (c.y < -c.w) code |= kBelow;
+  if (c.y > c.w) code |= kAbove;
+  if (c.z < 0) code |= kNear;
+  if (c.z > c.w) code |= kFar;
+  const ClipVertex& v = c;
+  if (!inside_clip_volume(v, v, v, band_)) code |= kNeedsClipping;
+  out.outcode = code;
+  if (!(code & kNeedsClipping)) out.screen = to_screen(c, viewport_);
 }
 
 void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) {
@@ -100,6 +138,8 @@ void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attr
   const Matrix& world = matrix(TransformType::World);
   wvp_ = world * matrix(TransformType::View) * matrix(TransformType::Projection);
   normal_matrix_ = transpose(inverse(world).value_or(Matrix::identity()));
+  lighting_ = GetRenderState(RenderState::Lighting) != 0;
+  normalize_normals_ = GetRenderState(RenderState::NormalizeNormals) != 0;
   active_.clear();
   const std::uint32_t ga = GetRenderState(RenderState::Ambient);
   ColorValue ambient{channel(ga, 16), channel(ga, 8), channel(ga, 0), 1};
@@ -112,6 +152,18 @@ void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attr
   ambient_sum_ = {material_.emissive.r + material_.ambient.r * ambient.r,
                   material_.emissive.g + material_.ambient.g * ambient.g,
                   material_.emissive.b + material_.ambient.b * ambient.b, 1};
+  const std::uint32_t cull = GetRenderState(RenderState::CullMode);
+  cull_ = cull == kCullCounterClockwise ? Cull::CounterClockwise
+                                        : (cull == kCullClockwise ? Cull::Clockwise : Cull::None);
+  flat_ = GetRenderState(RenderState::ShadeMode) == kShadeFlat;
+  DrawState state;
+  state.texture = texture_ ? &texture_->image() : nullptr;
+  state.depth_test = GetRenderState(RenderState::ZEnable) != 0;
+  state.depth_write = GetRenderState(RenderState::ZWriteEnable) != 0;
+  state.blend = GetRenderState(RenderState::AlphaBlendEnable) != 0;
+  draws_.push_back(state);
+  if (texture_) draw_textures_.push_back(texture_);
+  const std::size_t triangles_before = triangles_.size();
 
   if (transformed_.size() < geometry.vertices.size()) {
     transformed_.resize(geometry.vertices.size());
@@ -121,7 +173,7 @@ void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attr
     std::fill(stamp_.begin(), stamp_.end(), 0);
     draw_id_ = 1;
   }
-  auto vertex = [&](std::uint32_t i) -> const ClipVertex& {
+  auto vertex = [&](std::uint32_t i) -> const Shaded& {
     if (stamp_[i] != draw_id_) {
       shade_vertex(geometry.vertices[i], transformed_[i]);
       stamp_[i] = draw_id_;
@@ -135,157 +187,84 @@ void SoftwareDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attr
     if (tri[0] >= geometry.vertices.size() || tri[1] >= geometry.vertices.size() ||
         tri[2] >= geometry.vertices.size())
       continue;
-    draw_triangle(vertex(tri[0]), vertex(tri[1]), vertex(tri[2]));
+    submit_triangle(vertex(tri[0]), vertex(tri[1]), vertex(tri[2]));
   }
-}
-
-SoftwareDevice::ScreenVertex SoftwareDevice::to_screen(const ClipVertex& v) const {
-  const float inv_w = 1.0f / v.w;
-  ScreenVertex s;
-  s.x = static_cast<float>(viewport_.x) + (v.x * inv_w + 1) * 0.5f * static_cast<float>(viewport_.width);
-  s.y = static_cast<float>(viewport_.y) + (1 - v.y * inv_w) * 0.5f * static_cast<float>(viewport_.height);
-  s.z = viewport_.min_z + v.z * inv_w * (viewport_.max_z - viewport_.min_z);
-  s.inv_w = inv_w;
-  s.r = v.r * inv_w, s.g = v.g * inv_w, s.b = v.b * inv_w, s.a = v.a * inv_w;
-  s.u = v.u * inv_w, s.v = v.v * inv_w;
-  return s;
+  if (triangles_.size() == triangles_before) {  // nothing drawn: forget the state
+    draws_.pop_back();
+    if (texture_) draw_textures_.pop_back();
+  }
 }
 
 // Triangles wholly outside one side of the view are dropped; the rest are clipped only when a vertex
 // leaves the depth range or the guard band.
-void SoftwareDevice::draw_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-  auto outside_same_side = [&](auto test) { return test(a) && test(b) && test(c); };
-  if (outside_same_side([](const ClipVertex& v) { return v.x < -v.w; }) ||
-      outside_same_side([](const ClipVertex& v) { return v.x > v.w; }) ||
-      outside_same_side([](const ClipVertex& v) { return v.y < -v.w; }) ||
-      outside_same_side([](const ClipVertex& v) { return v.y > v.w; }) ||
-      outside_same_side([](const ClipVertex& v) { return v.z < 0; }) ||
-      outside_same_side([](const ClipVertex& v) { return v.z > v.w; }))
-    return;
-  if (inside_clip_volume(a, b, c, band_)) return rasterize(to_screen(a), to_screen(b), to_screen(c));
+void SoftwareDevice::submit_triangle(const Shaded& a, const Shaded& b, const Shaded& c) {
+  if (a.outcode & b.outcode & c.outcode & ~kNeedsClipping) return;
+  // Corners lit alike (flat faces under directional lights) give the triangle one exact colour.
+  const bool even = a.clip.r == b.clip.r && a.clip.r == c.clip.r && a.clip.g == b.clip.g &&
+                    a.clip.g == c.clip.g && a.clip.b == b.clip.b && a.clip.b == c.clip.b &&
+                    a.clip.a == b.clip.a && a.clip.a == c.clip.a;
+  if (!((a.outcode | b.outcode | c.outcode) & kNeedsClipping))
+    return bin(a.screen, b.screen, c.screen, a.clip, even);
   std::array<ClipVertex, kMaxClipped> polygon;
-  const std::size_t count = clip_triangle(a, b, c, band_, polygon);
+  const std::size_t count = clip_triangle(a.clip, b.clip, c.clip, band_, polygon);
   if (count < 3) return;
   std::array<ScreenVertex, kMaxClipped> s;
-  for (std::size_t i = 0; i < count; ++i) s[i] = to_screen(polygon[i]);
-  for (std::size_t i = 1; i + 1 < count; ++i) rasterize(s[0], s[i], s[i + 1]);
+  for (std::size_t i = 0; i < count; ++i) s[i] = to_screen(polygon[i], viewport_);
+  for (std::size_t i = 1; i + 1 < count; ++i) bin(s[0], s[i], s[i + 1], a.clip, even);
 }
 
-void SoftwareDevice::rasterize(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
-  // Twice the signed area; positive for triangles running clockwise on screen (y grows downwards).
-  const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
-  if (area == 0 || !std::isfinite(area)) return;
-  const std::uint32_t cull = GetRenderState(RenderState::CullMode);
-  if ((cull == kCullCounterClockwise && area < 0) || (cull == kCullClockwise && area > 0)) return;
-
-  const float min_x = std::max<float>(static_cast<float>(rect_.x0), std::floor(std::min({v0.x, v1.x, v2.x})));
-  const float max_x =
-      std::min<float>(static_cast<float>(rect_.x1 - 1), std::ceil(std::max({v0.x, v1.x, v2.x})));
-  const float min_y = std::max<float>(static_cast<float>(rect_.y0), std::floor(std::min({v0.y, v1.y, v2.y})));
-  const float max_y =
-      std::min<float>(static_cast<float>(rect_.y1 - 1), std::ceil(std::max({v0.y, v1.y, v2.y})));
-  if (min_x > max_x || min_y > max_y) return;
-  const int x0 = static_cast<int>(min_x), x1 = static_cast<int>(max_x);
-  const int y0 = static_cast<int>(min_y), y1 = static_cast<int>(max_y);
-
-  // Edge functions in 24.8 fixed point: exact, so pixels on an edge shared by two triangles go to exactly
-  // one of them. Oriented so that inside is positive whichever way the triangle runs. Within 2^21 pixels
-  // of the origin no product overflows; clipping keeps vertices inside the guard band, far within that,
-  // so the clamp only bounds what rounding could add.
-  constexpr float kSubpixel = 256.0f, kLimit = 1 << 21;
-  auto snap = [](float v) {
-    const float c = v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
-    return static_cast<std::int64_t>(std::lround(c * kSubpixel));
-  };
-  const std::int64_t X0 = snap(v0.x), Y0 = snap(v0.y), X1 = snap(v1.x), Y1 = snap(v1.y), X2 = snap(v2.x),
-                     Y2 = snap(v2.y);
-  const std::int64_t fixed_area = (X1 - X0) * (Y2 - Y0) - (X2 - X0) * (Y1 - Y0);
-  if (fixed_area == 0) return;
-  const std::int64_t sign = fixed_area > 0 ? 1 : -1;
-  struct Edge {
-    std::int64_t a, b, c;  // value = a X + b Y + c at fixed-point X, Y
-    std::int64_t bias;     // pixels exactly on an edge belong to it only if it is a top or left edge
-  };
-  auto edge = [&](std::int64_t px, std::int64_t py, std::int64_t qx, std::int64_t qy) {
-    Edge e;
-    e.a = (py - qy) * sign;
-    e.b = (qx - px) * sign;
-    e.c = (px * qy - py * qx) * sign;
-    e.bias = (e.a > 0 || (e.a == 0 && e.b > 0)) ? 0 : -1;
-    return e;
-  };
-  const Edge e0 = edge(X1, Y1, X2, Y2), e1 = edge(X2, Y2, X0, Y0), e2 = edge(X0, Y0, X1, Y1);
-  const std::int64_t step = static_cast<std::int64_t>(kSubpixel);
-
-  const bool depth_test = GetRenderState(RenderState::ZEnable) != 0;
-  const bool depth_write = GetRenderState(RenderState::ZWriteEnable) != 0;
-  const bool blend = GetRenderState(RenderState::AlphaBlendEnable) != 0;
-  const bool flat = GetRenderState(RenderState::ShadeMode) == kShadeFlat;
-  const Image* tex = texture_ ? &texture_->image() : nullptr;
-  const int width = color_.width;
-
-  // Attributes as planes over the screen: value(x, y) = value0 + dx * ddx + dy * ddy.
-  struct Plane {
-    float at0, ddx, ddy;
-  };
-  auto plane = [&](float a0, float a1, float a2) {
-    const float d1 = a1 - a0, d2 = a2 - a0;
-    const float ddx = (d1 * (v2.y - v0.y) - d2 * (v1.y - v0.y)) / area;
-    const float ddy = (d2 * (v1.x - v0.x) - d1 * (v2.x - v0.x)) / area;
-    return Plane{a0, ddx, ddy};
-  };
-  const Plane pz = plane(v0.z, v1.z, v2.z), pw = plane(v0.inv_w, v1.inv_w, v2.inv_w);
-  const Plane pr = plane(v0.r, v1.r, v2.r), pg = plane(v0.g, v1.g, v2.g), pb = plane(v0.b, v1.b, v2.b);
-  const Plane pa = plane(v0.a, v1.a, v2.a), pu = plane(v0.u, v1.u, v2.u), pv = plane(v0.v, v1.v, v2.v);
-  const float flat_r = v0.r / v0.inv_w, flat_g = v0.g / v0.inv_w, flat_b = v0.b / v0.inv_w;
-  const float flat_a = v0.a / v0.inv_w;
-
-  for (int y = y0; y <= y1; ++y) {
-    const float fy = static_cast<float>(y);
-    const std::int64_t X = x0 * step, Y = y * step;
-    std::int64_t w0 = e0.a * X + e0.b * Y + e0.c + e0.bias;
-    std::int64_t w1 = e1.a * X + e1.b * Y + e1.c + e1.bias;
-    std::int64_t w2 = e2.a * X + e2.b * Y + e2.c + e2.bias;
-    const std::int64_t s0 = e0.a * step, s1 = e1.a * step, s2 = e2.a * step;
-    const float dy = fy - v0.y;
-    float dx = static_cast<float>(x0) - v0.x;
-    std::uint32_t* row = color_.pixels.data() + static_cast<std::size_t>(y) * width;
-    float* zrow = depth_.data() + static_cast<std::size_t>(y) * width;
-    for (int x = x0; x <= x1; ++x, w0 += s0, w1 += s1, w2 += s2, dx += 1) {
-      if ((w0 | w1 | w2) < 0) continue;
-      const float z = pz.at0 + dx * pz.ddx + dy * pz.ddy;
-      if (depth_test && z > zrow[x]) continue;
-      const float inv_w = pw.at0 + dx * pw.ddx + dy * pw.ddy;
-      const float wpix = 1.0f / inv_w;
-      float r, g, b, a;
-      if (flat) {
-        r = flat_r, g = flat_g, b = flat_b, a = flat_a;
-      } else {
-        r = (pr.at0 + dx * pr.ddx + dy * pr.ddy) * wpix;
-        g = (pg.at0 + dx * pg.ddx + dy * pg.ddy) * wpix;
-        b = (pb.at0 + dx * pb.ddx + dy * pb.ddy) * wpix;
-        a = (pa.at0 + dx * pa.ddx + dy * pa.ddy) * wpix;
-      }
-      if (tex) {
-        // Point sampling with wrap addressing; (0, 0) is the image's top-left corner.
-        const float u = (pu.at0 + dx * pu.ddx + dy * pu.ddy) * wpix;
-        const float v = (pv.at0 + dx * pv.ddx + dy * pv.ddy) * wpix;
-        const std::uint32_t t = tex->at(wrap(u, tex->width), wrap(v, tex->height));
-        r *= channel(t, 16), g *= channel(t, 8), b *= channel(t, 0);
-        a = channel(t, 24);  // the texture's alpha replaces the material's
-      }
-      if (blend) {
-        const std::uint32_t d = row[x];
-        const float ia = 1 - a;
-        r = r * a + channel(d, 16) * ia;
-        g = g * a + channel(d, 8) * ia;
-        b = b * a + channel(d, 0) * ia;
-        a = a * a + channel(d, 24) * ia;
-      }
-      row[x] = pack(r, g, b, a);
-      if (depth_write) zrow[x] = z;
-    }
+// Sets the triangle up and lists it in every tile it may touch. `lit` is the first corner's colour, the
+// whole triangle's when `even`.
+void SoftwareDevice::bin(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                         const ClipVertex& lit, bool even) {
+  TriangleSetup& t = triangles_.emplace_back();
+  t.constant_colour = even;
+  t.cr = lit.r, t.cg = lit.g, t.cb = lit.b, t.ca = lit.a;
+  if (!setup_triangle(a, b, c, cull_, flat_, rect_, t)) {
+    triangles_.pop_back();
+    return;
   }
+  t.draw = static_cast<std::uint32_t>(draws_.size() - 1);
+  const auto index = static_cast<std::uint32_t>(triangles_.size() - 1);
+  const int tx0 = t.x0 / kTileSize, tx1 = t.x1 / kTileSize, ty0 = t.y0 / kTileSize, ty1 = t.y1 / kTileSize;
+  const bool one_tile = tx0 == tx1 && ty0 == ty1;
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      if (!one_tile && !may_touch(t, tx * kTileSize, ty * kTileSize, tx * kTileSize + kTileSize - 1,
+                                  ty * kTileSize + kTileSize - 1))
+        continue;
+      bins_[static_cast<std::size_t>(ty) * tiles_x_ + tx].push_back(index);
+    }
+}
+
+void SoftwareDevice::draw_tile(int tile) {
+  const int tx = tile % tiles_x_, ty = tile / tiles_x_;
+  const int x0 = tx * kTileSize, y0 = ty * kTileSize;
+  const int x1 = std::min(x0 + kTileSize, color_.width) - 1, y1 = std::min(y0 + kTileSize, color_.height) - 1;
+  const int width = color_.width;
+  if (clear_.pending)
+    for (int y = y0; y <= y1; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * width;
+      std::fill(color_.pixels.begin() + static_cast<std::ptrdiff_t>(row + x0),
+                color_.pixels.begin() + static_cast<std::ptrdiff_t>(row + x1 + 1), clear_.color);
+      std::fill(depth_.begin() + static_cast<std::ptrdiff_t>(row + x0),
+                depth_.begin() + static_cast<std::ptrdiff_t>(row + x1 + 1), clear_.z);
+    }
+  const RenderTarget target{color_.pixels.data(), depth_.data(), width};
+  for (std::uint32_t i : bins_[static_cast<std::size_t>(tile)]) {
+    const TriangleSetup& t = triangles_[i];
+    draw_triangle_in(t, draws_[t.draw], target, x0, y0, x1, y1);
+  }
+}
+
+void SoftwareDevice::flush() {
+  if (!clear_.pending && triangles_.empty()) return;
+  pool_.run(tiles_x_ * tiles_y_, [this](int tile) { draw_tile(tile); });
+  triangles_.clear();
+  for (auto& b : bins_) b.clear();
+  draws_.clear();
+  draw_textures_.clear();
+  clear_.pending = false;
 }
 
 }  // namespace rigview::engine
