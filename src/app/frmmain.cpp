@@ -557,6 +557,10 @@ void Frmmain::show_message(engine::MessageKind kind, std::string_view text) {
     again = new QCheckBox("Do not show this again", &box);
     box.setCheckBox(again);
   }
+  if (!isVisible() && screen()) {  // while the window loads hidden, the box sits in the screen's middle
+    box.adjustSize();
+    box.move(screen()->availableGeometry().center() - box.rect().center());
+  }
   box.exec();
   if (again && again->isChecked()) {
     preferences_.hide_no_hardware_message = true;

@@ -28,12 +28,6 @@
 namespace rigview::app {
 namespace {
 
-void wait_ms(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // The caption a press on this frame gives, as the model names parts.
 std::string caption_of(const std::string& frame) {
   if (const auto c = caption_for(frame)) return std::string(*c);
@@ -48,6 +42,7 @@ TEST(PartClick, APressNamesThePartAndSelectsItsTreeNode) {
   TempFolders folders;
   Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   window.mnuslpc_Click();
   PicGR* view = window.view();
   std::set<std::string> named;  // captions whose tree node was checked
@@ -106,6 +101,7 @@ TEST(PartClick, SelectingATreeNodeMakesItsPartsGlowForAMoment) {
   TempFolders folders;
   Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   window.mnuslpc_Click();
   const QImage before = window.view()->frame();
   QTreeWidgetItem* root = window.tree()->topLevelItem(0);
@@ -119,10 +115,16 @@ TEST(PartClick, SelectingATreeNodeMakesItsPartsGlowForAMoment) {
   }
   ASSERT_NE(lit, nullptr) << "a lit part's category pulses";
   EXPECT_GT(window.highlight()->mesh_count(), 0);
-  wait_ms(PartHighlight::kStepMs * PartHighlight::kSteps / 2);
-  EXPECT_NE(window.view()->frame(), before) << lit->text(0).toStdString() << ": the part glows mid-pulse";
-  wait_ms(PartHighlight::kStepMs * (PartHighlight::kSteps + 4));
-  EXPECT_FALSE(window.highlight()->active());
+  // The pulse counts its steps, not the time, so a slow machine sees every step drawn.
+  bool glowed = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (window.highlight()->active() && waited.elapsed() < 20000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    glowed |= window.highlight()->active() && window.view()->frame() != before;
+  }
+  EXPECT_TRUE(glowed) << lit->text(0).toStdString() << ": the parts glow while the pulse runs";
+  EXPECT_FALSE(window.highlight()->active()) << "the pulse ends";
   window.model()->RenderScene();
   EXPECT_EQ(window.view()->frame(), before) << "the parts take their own materials back";
 }
@@ -131,6 +133,7 @@ TEST(ViewInput, WheelNotchesAndKeysMoveTheCamera) {
   TempFolders folders;
   Frmmain window(folders, nullptr, ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   VirtualPc& pc = *window.model();
   PicGR* view = window.view();
   EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
@@ -167,7 +170,7 @@ TEST(ViewInput, ShortcutsAndAccessKeys) {
   TempFolders folders;
   Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
-  window.auto_build_timer().stop();
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
@@ -194,6 +197,7 @@ TEST(FrontView, TurnsTheModelAndTheCameraBackToTheirStart) {
   TempFolders folders;
   Frmmain window(folders, nullptr, ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   PicGR* view = window.view();
   window.model()->RenderScene();
   const QImage start = view->frame();
@@ -239,6 +243,7 @@ TEST(WindowLayout, ResizesAndTheSurfaceFollowsTheView) {
   TempFolders folders;
   Frmmain window(folders, nullptr, ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   EXPECT_GT(window.maximumWidth(), window.width()) << "the window can grow";
   PicGR* view = window.view();
   EXPECT_EQ(view->frame().size(), view->device_size());
@@ -262,6 +267,7 @@ TEST(WindowLayout, GeometrySplitterAndOpenNodesAreRemembered) {
   {
     Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
     ASSERT_TRUE(window.load());
+    window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
     window.mnuslpc_Click();
     window.resize(window.size() + QSize(90, 40));
     window.splitter()->setSizes({300, window.splitter()->width() - 300});
@@ -278,6 +284,7 @@ TEST(WindowLayout, GeometrySplitterAndOpenNodesAreRemembered) {
       << "the preferences stay apart from the settings file";
   Frmmain again(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(again.load());
+  again.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   again.mnuslpc_Click();
   EXPECT_EQ(again.size(), size);
   EXPECT_EQ(again.splitter()->sizes(), sizes);
@@ -330,6 +337,7 @@ TEST(BuildErrors, AReportThatCannotBeWrittenIsSaidAndNoOldPartsShow) {
       folders, desktop_fixture(), [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
       engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
   messages.clear();
   {
     FileSizeLimit limit(64);
