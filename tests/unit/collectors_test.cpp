@@ -114,6 +114,20 @@ TEST(Collectors, RulesOfEachCollector) {
     EXPECT_EQ(section_lines(scan_text(fixture(c.classes)), c.label), c.lines) << c.name;
 }
 
+// One collector run by its name appends its own section and sets its status line.
+TEST(Collectors, OneCollectorByName) {
+  auto provider =
+      wmi::FixtureProvider::from_text(fixture(R"("Win32_Bios": [{"Name": "1.0", "Manufacturer": "M"}])"));
+  RecordingObserver observer;
+  ReportScanner scanner(provider, {}, observer);
+  EXPECT_FALSE(scanner.collect("collect_nothing"));
+  EXPECT_EQ(scanner.report_text(), "");
+  ASSERT_TRUE(scanner.collect("collect_bios"));
+  EXPECT_EQ(scanner.report_text(), "BIOS\r\n1\r\n1.0\r\nM\r\n");
+  ASSERT_EQ(observer.statuses.size(), 1u);
+  EXPECT_EQ(observer.statuses[0], "Collecting BIOS information ");
+}
+
 TEST(Collectors, FailedConnectionsGiveEmptySectionsAndAWellFormedReport) {
   const std::string classes = R"("Win32_Fan": [{"Description": "A"}])";
   WmiConnection other_namespace;
