@@ -1,146 +1,261 @@
-// The same scene drawn by our reference rasterizer and by Mesa's software OpenGL (OSMesa, fixed-function
-// pipeline): frame times, their ratio, and how far the two images differ (PSNR).
-// Run through bench/raster_compare.sh, which runs it with Mesa on one thread and on its default threads.
+// Our reference rasterizer beside Mesa's llvmpipe, side by side in one run: the assembled virtual PC
+// (view-all, textures, translucency, both lights) and a lit sphere, llvmpipe on one thread and on its
+// default threads, ours on one thread and on every core. One table of frame times, their ratios and how
+// far the pictures differ (PSNR).
+//
+// llvmpipe is driven through the OpenGL device (EGL, no window), read-back included, as the desktop
+// program would use it. (OSMesa cannot be used beside it: once libglvnd's libOpenGL is linked, the gl*
+// calls go to its dispatch, which knows nothing of OSMesa's context, and draw nothing.)
+// Before printing figures the run checks what they rest on and stops with a message when one fails: the
+// renderer is llvmpipe, no GL error was raised, no picture is empty, and ours is the same on every thread
+// count.
+//
+// usage: raster_compare [frames]   (bench/raster_compare.sh runs it after a build)
 #include <GL/gl.h>
-#include <GL/osmesa.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
-#include "engine/d3d_init.h"
-#include "engine/d3d_util.h"
-#include "engine/frame.h"
-#include "engine/software/image.h"
+#include "engine/opengl/gl_device.h"
 #include "scenes.h"
 
 namespace {
 
-using namespace rigview::engine;
-constexpr int kW = 941, kH = 642;
+using namespace rigview;
+using engine::DeviceType;
+using engine::Image;
 
-template <typename F>
-double best_ms(F frame, int runs) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    frame();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
+struct SceneSpec {
+  const char* name;
+  bool pc;
+  int width, height;
+};
+constexpr SceneSpec kScenes[] = {
+    {"virtual PC", true, 941, 642}, {"virtual PC", true, 1600, 1000}, {"sphere", false, 941, 642}};
+constexpr std::uint32_t kBackground = 0xFF000000;
+
+struct Result {
+  std::string device;
+  std::string threads;
+  double median_ms = 0, best_ms = 0;
+  Image picture;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "raster_compare: %s; no figures printed\n", what.c_str());
+  std::exit(1);
 }
 
-void load_matrix(GLenum mode, const Matrix& m) {
-  // Row-vector matrices read column by column are the column-vector matrices OpenGL wants.
-  glMatrixMode(mode);
-  glLoadMatrixf(&m.m[0][0]);
+std::unique_ptr<bench::Scene> make_scene(const SceneSpec& spec, DeviceType type, Image& picture) {
+  auto present = [&picture](const Image& frame) { picture = frame; };
+  if (spec.pc)
+    return std::make_unique<bench::VirtualPcScene>(type, spec.width, spec.height, RIGVIEW_MEDIA_DIR "/",
+                                                   present);
+  return std::make_unique<bench::SphereScene>(type, spec.width, spec.height, present);
+}
+
+// Warms up, then times single frames; the median is the figure, the best shows the spread.
+void measure(bench::Scene& scene, int frames, Result& r) {
+  for (int i = 0; i < 3; ++i) scene.frame();
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.frame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  r.median_ms = ms[ms.size() / 2];
+  r.best_ms = ms.front();
+}
+
+std::string check_picture(const Image& p, const SceneSpec& spec, const std::string& who) {
+  if (p.width != spec.width || p.height != spec.height)
+    return who + " presented no picture of the scene's size";
+  const auto drawn =
+      std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t c) { return c != kBackground; });
+  if (drawn < static_cast<std::ptrdiff_t>(p.pixels.size() / 100))
+    return who + " drew " + std::to_string(drawn) + " pixels of " + std::to_string(p.pixels.size()) +
+           ": the picture is empty";
+  return {};
+}
+
+// llvmpipe in a child process, so that LP_NUM_THREADS is read afresh: results come back through a pipe
+// (a status text, then per scene the times and the picture).
+bool write_all(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n <= 0) return false;
+    p += n, size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+bool read_all(int fd, void* data, std::size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n <= 0) return false;
+    p += n, size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void mesa_child(int fd, int frames) {
+  std::string problem;
+  std::vector<Result> results;
+  for (const SceneSpec& spec : kScenes) {
+    Result r;
+    auto scene = make_scene(spec, DeviceType::Hardware, r.picture);
+    auto* gl = scene->ok() ? dynamic_cast<engine::OpenGLDevice*>(scene->device()) : nullptr;
+    if (!gl) {
+      problem = "no OpenGL context could be made (EGL with Mesa's llvmpipe is needed)";
+      break;
+    }
+    r.device = gl->renderer();
+    if (r.device.find("llvmpipe") == std::string::npos) {
+      problem = "the OpenGL renderer is '" + r.device + "', not Mesa's llvmpipe";
+      break;
+    }
+    measure(*scene, frames, r);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+      char code[32];
+      std::snprintf(code, sizeof code, "0x%04x", e);
+      problem = std::string("llvmpipe raised GL error ") + code + " drawing the " + spec.name;
+      break;
+    }
+    problem = check_picture(r.picture, spec, "llvmpipe");
+    if (!problem.empty()) break;
+    results.push_back(std::move(r));
+  }
+  const std::uint32_t len = static_cast<std::uint32_t>(problem.size());
+  bool ok = write_all(fd, &len, sizeof len) && write_all(fd, problem.data(), len);
+  for (const Result& r : results) {
+    char device[128] = {};
+    std::snprintf(device, sizeof device, "%s", r.device.c_str());
+    ok = ok && write_all(fd, device, sizeof device) && write_all(fd, &r.median_ms, sizeof r.median_ms) &&
+         write_all(fd, &r.best_ms, sizeof r.best_ms) &&
+         write_all(fd, r.picture.pixels.data(), r.picture.pixels.size() * sizeof(std::uint32_t));
+  }
+  _exit(ok ? 0 : 3);
+}
+
+std::vector<Result> run_mesa(const char* lp_threads, int frames) {
+  int fds[2];
+  if (pipe(fds) != 0) fail(std::string("cannot make a pipe: ") + std::strerror(errno));
+  const pid_t pid = fork();
+  if (pid < 0) fail(std::string("cannot fork: ") + std::strerror(errno));
+  if (pid == 0) {
+    close(fds[0]);
+    if (lp_threads)
+      setenv("LP_NUM_THREADS", lp_threads, 1);
+    else
+      unsetenv("LP_NUM_THREADS");
+    mesa_child(fds[1], frames);
+  }
+  close(fds[1]);
+  std::uint32_t len = 0;
+  std::string problem;
+  bool ok = read_all(fds[0], &len, sizeof len) && len < 4096;
+  if (ok) {
+    problem.resize(len);
+    ok = read_all(fds[0], problem.data(), len);
+  }
+  std::vector<Result> results;
+  for (std::size_t i = 0; ok && problem.empty() && i < std::size(kScenes); ++i) {
+    Result r;
+    char device[128];
+    r.threads = lp_threads ? lp_threads : "default";
+    r.picture = {kScenes[i].width, kScenes[i].height,
+                 std::vector<std::uint32_t>(static_cast<std::size_t>(kScenes[i].width) * kScenes[i].height)};
+    ok = read_all(fds[0], device, sizeof device) && read_all(fds[0], &r.median_ms, sizeof r.median_ms) &&
+         read_all(fds[0], &r.best_ms, sizeof r.best_ms) &&
+         read_all(fds[0], r.picture.pixels.data(), r.picture.pixels.size() * sizeof(std::uint32_t));
+    device[sizeof device - 1] = 0;
+    r.device = device;
+    results.push_back(std::move(r));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::string which =
+      std::string("llvmpipe with LP_NUM_THREADS=") + (lp_threads ? lp_threads : "(unset)");
+  if (!problem.empty()) fail(which + ": " + problem);
+  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(which + ": the measuring process failed");
+  return results;
+}
+
+// PSNR over the RGB channels.
+double psnr(const Image& a, const Image& b) {
+  double se = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift : {16, 8, 0}) {
+      const int d =
+          static_cast<int>((a.pixels[i] >> shift) & 0xFF) - static_cast<int>((b.pixels[i] >> shift) & 0xFF);
+      se += static_cast<double>(d) * d;
+    }
+  const double mse = se / (3.0 * static_cast<double>(a.pixels.size()));
+  return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-  const auto geometry = rigview::bench::sphere(160, 160, 7);
-  const Material material = D3DUtil::default_material();
-
-  // Ours: the default scene with the second light on.
-  D3DInit init;
-  init.CreateWindowedDevice({kW, kH, nullptr}, 0, DeviceType::Reference, false);
-  D3DUtil util(init);
-  util.ApplyDefaultScene();
-  util.ToggleSecondLight();
-  auto& dev = *static_cast<SoftwareDevice*>(init.device());
-  auto root = NewChildFrame(nullptr);
-  auto mesh = root->AddD3DXMesh(geometry);
-  mesh->SetMaterial(0, material);
-  mesh->bUseMaterials = true;
-  const double ours = best_ms(
-      [&] {
-        util.ClearTarget(0xFF000000);
-        root->Render(dev);
-        util.PresentFrame();
-      },
-      runs);
-
-  // Mesa: the same matrices, lights, material and culling through the fixed-function pipeline.
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(kW) * kH * 4);
-  OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-  if (!ctx || !OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, kW, kH)) {
-    std::fprintf(stderr, "no OSMesa context\n");
-    return 1;
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 30;
+  if (frames < 1) {
+    std::fprintf(stderr, "usage: raster_compare [frames]\n");
+    return 2;
   }
-  glViewport(0, 0, kW, kH);
-  // Direct3D's depth runs 0..1, OpenGL's -1..1: z' = 2z - w after the projection.
-  Matrix depth_fix = Matrix::identity();
-  depth_fix.m[2][2] = 2;
-  depth_fix.m[3][2] = -1;
-  load_matrix(GL_PROJECTION, util.projection() * depth_fix);
-  load_matrix(GL_MODELVIEW, util.view());
-  glEnable(GL_LIGHTING);
-  const GLfloat global[] = {16 / 255.0f, 16 / 255.0f, 16 / 255.0f, 1};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, global);
-  for (int i = 0; i < 2; ++i) {
-    const Light& l = i == 0 ? util.first_light() : util.second_light();
-    const GLfloat pos[] = {-l.direction.x, -l.direction.y, -l.direction.z, 0};  // towards the light
-    const GLfloat dif[] = {l.diffuse.r, l.diffuse.g, l.diffuse.b, 1},
-                  amb[] = {l.ambient.r, l.ambient.g, l.ambient.b, 1};
-    const GLfloat none[] = {0, 0, 0, 1};
-    glLightfv(GL_LIGHT0 + i, GL_POSITION, pos);  // given in world space: the modelview is the view
-    glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, dif);
-    glLightfv(GL_LIGHT0 + i, GL_AMBIENT, amb);
-    glLightfv(GL_LIGHT0 + i, GL_SPECULAR, none);
-    glEnable(GL_LIGHT0 + i);
-  }
-  const GLfloat md[] = {material.diffuse.r, material.diffuse.g, material.diffuse.b, material.diffuse.a};
-  const GLfloat ma[] = {material.ambient.r, material.ambient.g, material.ambient.b, 1};
-  const GLfloat black[] = {0, 0, 0, 1};
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, md);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ma);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);  // clockwise on screen is the front, as in Direct3D
-  glCullFace(GL_BACK);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &geometry->vertices[0].position);
-  glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &geometry->vertices[0].normal);
-  const double mesa = best_ms(
-      [&] {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry->triangles.size() * 3), GL_UNSIGNED_INT,
-                       geometry->triangles.data());
-        glFinish();
-      },
-      runs);
+  // llvmpipe first, before our threads exist: the children are forked from a single-threaded process.
+  const std::vector<Result> mesa_one = run_mesa("1", frames);
+  const std::vector<Result> mesa_default = run_mesa(nullptr, frames);
 
-  // PSNR over the RGB channels; OpenGL's rows run bottom to top.
-  const Image& img = dev.front_buffer();
-  double se = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const unsigned char* m = &buffer[(static_cast<std::size_t>(kH - 1 - y) * kW + x) * 4];
-      const std::uint32_t o = img.at(x, y);
-      const int d[3] = {static_cast<int>((o >> 16) & 0xFF) - m[0], static_cast<int>((o >> 8) & 0xFF) - m[1],
-                        static_cast<int>(o & 0xFF) - m[2]};
-      for (int k : d) se += static_cast<double>(k) * k;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::printf("%-22s %-32s %8s %10s %8s %7s %11s %11s %8s\n", "scene", "device", "threads", "median ms",
+              "best ms", "fps", "vs Mesa 1T", "vs Mesa def", "PSNR dB");
+  for (std::size_t i = 0; i < std::size(kScenes); ++i) {
+    const SceneSpec& spec = kScenes[i];
+    std::vector<Result> rows{mesa_one[i], mesa_default[i]};
+    for (int threads : {1, cores}) {
+      Result r;
+      r.device = "rigview reference rasterizer";
+      r.threads = std::to_string(threads);
+      setenv("RIGVIEW_RENDER_THREADS", r.threads.c_str(), 1);
+      auto scene = make_scene(spec, DeviceType::Reference, r.picture);
+      if (!scene->ok()) fail("no reference device");
+      measure(*scene, frames, r);
+      if (const std::string problem = check_picture(r.picture, spec, "the reference rasterizer");
+          !problem.empty())
+        fail(problem);
+      rows.push_back(std::move(r));
     }
-  const double mse = se / (3.0 * kW * kH);
-  const double psnr = mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-  if (const char* threads = std::getenv("LP_NUM_THREADS"))
-    std::printf("Mesa threads: %s\n", threads);
-  else
-    std::printf("Mesa threads: default\n");
-  std::printf("frame %dx%d, %zu triangles, 2 lights, best of %d\n", kW, kH, geometry->triangles.size(), runs);
-  std::printf("rigview reference rasterizer: %.2f ms\nMesa (OSMesa) fixed function: %.2f ms\n", ours, mesa);
-  std::printf("Mesa / rigview time: %.2fx\nimage difference: PSNR %.1f dB\n", mesa / ours, psnr);
-  OSMesaDestroyContext(ctx);
+    if (rows[2].picture.pixels != rows[3].picture.pixels)
+      fail(std::string("our pictures of the ") + spec.name + " differ between 1 and " + rows[3].threads +
+           " threads");
+    char scene_name[64];
+    std::snprintf(scene_name, sizeof scene_name, "%s %dx%d", spec.name, spec.width, spec.height);
+    for (const Result& r : rows) {
+      const bool mesa = &r == &rows[0] || &r == &rows[1];
+      char versus[32] = "";
+      if (!mesa) std::snprintf(versus, sizeof versus, "%.1f dB", psnr(r.picture, rows[1].picture));
+      std::printf("%-22s %-32.32s %8s %10.2f %8.2f %7.1f %10.2fx %10.2fx %8s\n", scene_name, r.device.c_str(),
+                  r.threads.c_str(), r.median_ms, r.best_ms, 1000 / r.median_ms,
+                  rows[0].median_ms / r.median_ms, rows[1].median_ms / r.median_ms, mesa ? "" : versus);
+    }
+  }
+  std::printf(
+      "\nvs Mesa: llvmpipe's median time / this row's (above 1: faster than llvmpipe). PSNR: against\n"
+      "llvmpipe's picture. %d frames a row after 3 to warm up; this machine has %d cores.\n",
+      frames, cores);
+  unsetenv("RIGVIEW_RENDER_THREADS");
   return 0;
 }

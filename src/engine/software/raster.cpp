@@ -1,5 +1,7 @@
 #include "engine/software/raster.h"
 
+#include "engine/software/rgba.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,20 +10,16 @@ namespace {
 
 constexpr std::int64_t kSubpixel = 256;  // 24.8 fixed point
 
-float channel(std::uint32_t c, int shift) {
-  return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
-}
-
-std::uint32_t pack(float r, float g, float b, float a) {
-  // NaN (from a degenerate or hostile vertex) packs as 0.
-  auto q = [](float v) { return static_cast<std::uint32_t>((v > 0 ? (v < 1 ? v : 1) : 0) * 255.0f + 0.5f); };
-  return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
-}
-
 // Wrap addressing of a texture coordinate onto 0 .. size - 1, for any float.
-int wrap(float coord, int size) {
-  const float f = coord - std::floor(coord);  // 0 <= f <= 1, or NaN
-  const int i = f >= 0 ? static_cast<int>(f * static_cast<float>(size)) : 0;
+[[gnu::always_inline]] inline int wrap(float coord, int size) {
+  // The fraction: floor by truncation (a library call otherwise); from 2^23 on every float is whole.
+  float f = 0;
+  if (coord > -8388608.0f && coord < 8388608.0f) {
+    float whole = static_cast<float>(static_cast<int>(coord));
+    if (whole > coord) whole -= 1;
+    f = coord - whole;  // 0 <= f <= 1
+  }
+  const int i = static_cast<int>(f * static_cast<float>(size));
   return i < size ? i : size - 1;
 }
 
@@ -109,6 +107,42 @@ bool may_touch(const TriangleSetup& t, int x0, int y0, int x1, int y1) {
   return true;
 }
 
+// The pixels of a row inside all three edges, [first, last] within [x0, x1]: each edge's crossing is
+// estimated in double precision and then settled with the exact edge function, so the span holds exactly
+// the pixels a test of every pixel would pass, at a fraction of the cost.
+bool row_span(const TriangleSetup& t, std::int64_t y, int x0, int x1, int& first, int& last) {
+  int lo = x0, hi = x1;
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t step = t.ea[i] * kSubpixel;                // change from one pixel to the next
+    const std::int64_t base = t.eb[i] * y * kSubpixel + t.ec[i];  // value at x = 0
+    auto inside = [&](int x) { return step * x + base >= 0; };
+    if (step == 0) {
+      if (base < 0) return false;
+      continue;
+    }
+    // An edge that passes the whole range either way needs no crossing worked out.
+    const bool in_lo = inside(lo), in_hi = inside(hi);
+    if (in_lo && in_hi) continue;
+    if (!in_lo && !in_hi) return false;
+    const double crossing = -static_cast<double>(base) / static_cast<double>(step);
+    const double guess = std::clamp(crossing, static_cast<double>(lo) - 1, static_cast<double>(hi) + 1);
+    // The guess may be a pixel off either way (truncation, rounding): the loops settle it exactly.
+    int x = static_cast<int>(guess);
+    if (step > 0) {  // inside from the crossing rightwards
+      while (x <= hi && !inside(x)) ++x;
+      while (x > lo && inside(x - 1)) --x;
+      lo = std::max(lo, x);
+    } else {  // inside up to the crossing
+      while (x >= lo && !inside(x)) --x;
+      while (x < hi && inside(x + 1)) ++x;
+      hi = std::min(hi, x);
+    }
+    if (lo > hi) return false;
+  }
+  first = lo, last = hi;
+  return true;
+}
+
 void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const RenderTarget& target, int x0,
                       int y0, int x1, int y1) {
   x0 = std::max(x0, t.x0), x1 = std::min(x1, t.x1);
@@ -118,57 +152,50 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
   const bool depth_test = state.depth_test, depth_write = state.depth_write, blend = state.blend;
   // The commonest case by far: one colour, no texture, no blending.
   const bool solid = t.constant_colour && !tex && !blend;
-  const std::uint32_t solid_colour = solid ? pack(t.cr, t.cg, t.cb, t.ca) : 0;
+  const Rgba constant = Rgba::of(t.cr, t.cg, t.cb, t.ca);
+  const std::uint32_t solid_colour = constant.pack();
+  const Rgba colour_ddx =
+      t.constant_colour ? Rgba::all(0) : Rgba::of(t.red.ddx, t.green.ddx, t.blue.ddx, t.alpha.ddx);
 
   for (int y = y0; y <= y1; ++y) {
-    const std::int64_t X = x0 * kSubpixel, Y = y * kSubpixel;
-    std::int64_t w0 = t.ea[0] * X + t.eb[0] * Y + t.ec[0];
-    std::int64_t w1 = t.ea[1] * X + t.eb[1] * Y + t.ec[1];
-    std::int64_t w2 = t.ea[2] * X + t.eb[2] * Y + t.ec[2];
-    const std::int64_t s0 = t.ea[0] * kSubpixel, s1 = t.ea[1] * kSubpixel, s2 = t.ea[2] * kSubpixel;
+    int first = 0, last = -1;
+    if (!row_span(t, y, x0, x1, first, last)) continue;
     const float dy = static_cast<float>(y) - t.oy;
     auto row = [dy](const Plane& p) { return p.at0 + dy * p.ddy; };
-    const float rz = row(t.z), rw = row(t.w), ru = row(t.u), rv = row(t.v);
-    const float rr = t.constant_colour ? 0 : row(t.red), rg = t.constant_colour ? 0 : row(t.green);
-    const float rb = t.constant_colour ? 0 : row(t.blue), ra = t.constant_colour ? 0 : row(t.alpha);
+    const float rz = row(t.z), zdx = t.z.ddx;
     std::uint32_t* crow = target.color + static_cast<std::size_t>(y) * target.width;
     float* zrow = target.depth + static_cast<std::size_t>(y) * target.width;
-    for (int x = x0; x <= x1; ++x, w0 += s0, w1 += s1, w2 += s2) {
-      if ((w0 | w1 | w2) < 0) continue;
+    if (solid) {
+      for (int x = first; x <= last; ++x) {
+        const float z = rz + (static_cast<float>(x) - t.ox) * zdx;
+        if (depth_test && z > zrow[x]) continue;
+        if (depth_write) zrow[x] = z;
+        crow[x] = solid_colour;
+      }
+      continue;
+    }
+    const float rw = row(t.w), ru = row(t.u), rv = row(t.v);
+    const Rgba colour_row =
+        t.constant_colour ? Rgba::all(0) : Rgba::of(row(t.red), row(t.green), row(t.blue), row(t.alpha));
+    for (int x = first; x <= last; ++x) {
       const float dx = static_cast<float>(x) - t.ox;
-      const float z = rz + dx * t.z.ddx;
+      const float z = rz + dx * zdx;
       if (depth_test && z > zrow[x]) continue;
       if (depth_write) zrow[x] = z;
-      if (solid) {
-        crow[x] = solid_colour;
-        continue;
-      }
       const float wpix = 1.0f / (rw + dx * t.w.ddx);
-      float r, g, b, a;
-      if (t.constant_colour) {
-        r = t.cr, g = t.cg, b = t.cb, a = t.ca;
-      } else {
-        r = (rr + dx * t.red.ddx) * wpix;
-        g = (rg + dx * t.green.ddx) * wpix;
-        b = (rb + dx * t.blue.ddx) * wpix;
-        a = (ra + dx * t.alpha.ddx) * wpix;
-      }
+      Rgba c = t.constant_colour ? constant : (colour_row + Rgba::all(dx) * colour_ddx) * Rgba::all(wpix);
       if (tex) {
-        // Point sampling with wrap addressing; (0, 0) is the image's top-left corner.
+        // Point sampling with wrap addressing; (0, 0) is the image's top-left corner. The texture's
+        // alpha replaces the material's.
         const float u = (ru + dx * t.u.ddx) * wpix, v = (rv + dx * t.v.ddx) * wpix;
-        const std::uint32_t texel = tex->at(wrap(u, tex->width), wrap(v, tex->height));
-        r *= channel(texel, 16), g *= channel(texel, 8), b *= channel(texel, 0);
-        a = channel(texel, 24);  // the texture's alpha replaces the material's
+        const Rgba texel = Rgba::unpack(tex->at(wrap(u, tex->width), wrap(v, tex->height)));
+        c = (c * texel).with_alpha_of(texel);
       }
       if (blend) {
-        const std::uint32_t d = crow[x];
-        const float ia = 1 - a;
-        r = r * a + channel(d, 16) * ia;
-        g = g * a + channel(d, 8) * ia;
-        b = b * a + channel(d, 0) * ia;
-        a = a * a + channel(d, 24) * ia;
+        const float a = c.alpha();
+        c = c * Rgba::all(a) + Rgba::unpack(crow[x]) * Rgba::all(1 - a);
       }
-      crow[x] = pack(r, g, b, a);
+      crow[x] = c.pack();
     }
   }
 }
