@@ -32,6 +32,8 @@ struct Repeat {
 //     rep N dx dy dz                the next primitive (or use) N times, each step moved by (dx, dy, dz);
 //                                   two rep lines in a row make a grid
 //     use PART dx dy dz             another part's primitives, moved
+//   place dx dy dz                  moves the frames of every file after it (the model about its turning
+//                                   centre, which is the origin)
 //   file NAME.x                     then frame lines, then "end"
 //     frame FRAMENAME PART x y z [rot x|y|z DEGREES]
 ModelData parse_model_data(const std::string& text) {
@@ -43,6 +45,7 @@ ModelData parse_model_data(const std::string& text) {
   FileDef* file = nullptr;
   LabelDef* label = nullptr;
   std::vector<Repeat> repeats;
+  float place[3] = {0, 0, 0};
   auto axis_of = [&](std::istringstream& in, const char* what) {
     std::string axis;
     in >> axis;
@@ -210,14 +213,19 @@ ModelData parse_model_data(const std::string& text) {
       p.segments = std::max(3, std::min(p.segments, 64));
       if (p.kind == Primitive::Lathe && p.profile.size() < 2) fail("a lathe needs two profile points");
       emit({p}, 0, 0, 0);
+    } else if (word == "place") {
+      if (part || file || label) fail("place inside a block");
+      place[0] = number(in, line, "x");
+      place[1] = number(in, line, "y");
+      place[2] = number(in, line, "z");
     } else if (word == "frame") {
       if (!file) fail("frame outside a file");
       FrameDef f;
       in >> f.name >> f.part;
       if (!data.parts.count(f.part)) fail("unknown part '" + f.part + "'");
-      f.x = number(in, line, "x");
-      f.y = number(in, line, "y");
-      f.z = number(in, line, "z");
+      f.x = number(in, line, "x") + place[0];
+      f.y = number(in, line, "y") + place[1];
+      f.z = number(in, line, "z") + place[2];
       std::string rot;
       if (in >> rot) {
         if (rot != "rot") fail("expected rot");

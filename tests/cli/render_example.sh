@@ -24,7 +24,7 @@ if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accep
   --drag 160,100,150,140
 [ "$(od -An -tu1 -j16 -N8 "$out/pc.png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ]
 # A front USB socket under the pointer once every part is shown; nothing named there before.
-[ "$("$cli" pick 345 416 --do viewall)" = "$(printf 'Frame5Cube_1211\nUSB 9 (Front)')" ]
-[ "$("$cli" pick 345 416 | tr -d '\n')" = "" ]
+[ "$("$cli" pick 315 445 --do viewall)" = "$(printf 'Frame5Cube_1211\nUSB 9 (Front)')" ]
+[ "$("$cli" pick 315 445 | tr -d '\n')" = "" ]
 if "$cli" render --out "$out/x.png" --do fly 2>/dev/null; then echo "an unknown command was accepted"; exit 1; fi
 if "$cli" pick 1 2>/dev/null; then echo "a pick without Y was accepted"; exit 1; fi

@@ -162,19 +162,19 @@ TEST(VirtualPc, ClicksNameTheParts) {
   for (const char* s : {"slot_172", "slot_vm_usb1"}) p.pc->set_slot(s, true);
   // Looking straight down on the board.
   p.pc->model_root()->AddRotation(engine::kCombineAfter, 1, 0, 0, -3.14159265f / 2);
-  EXPECT_EQ(p.click({1.05f, -0.764f, -0.25f}), "BIOS");
-  EXPECT_EQ(p.click({-2.38f, -1.236f, -1.5f}), "Hard Disk 2");
+  EXPECT_EQ(p.click({1.05f, -0.764f, -3.25f}), "BIOS");
+  EXPECT_EQ(p.click({-2.38f, -0.887f, -4.5f}), "Hard Disk 2");
   p.pc->view_press(kLeftButton, 3, 3);  // beside the model: the caption stays
   p.pc->view_release();
   EXPECT_EQ(p.pc->label1(), "Hard Disk 2");
   p.pc->set_slot("slot_172", false);  // switched off: clicked through to what lies below
-  p.click({-2.38f, -1.236f, -1.5f});
+  p.click({-2.38f, -0.887f, -4.5f});
   EXPECT_NE(p.pc->picked_part_name(), "Frame0Cube_13a1");
   // From behind: the back panel's sockets (the view-all set plugs a stick into socket 1).
   p.pc->set_slot("slot_vm760", false);
   p.pc->set_slot("slot_vm750", false);  // and so does the USB plug of device position 1
   p.pc->model_root()->SetMatrix(rotation_axis({0, 1, 0}, 3.14159265f));
-  EXPECT_EQ(p.click({0.85f, 0.3f, 4.62f}), "USB 1 (Back)");
+  EXPECT_EQ(p.click({0.85f, 0.3f, 1.62f}), "USB 1 (Back)");
 }
 
 }  // namespace
