@@ -1,0 +1,196 @@
+// Build-time checks of the generated model's geometry, every slot placed as the assembly places it:
+// no part passes through the case's walls, and no part floats: each touches some other part.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/frame.h"
+#include "engine/mesh.h"
+#include "model/slot_table.h"
+#include "recording_device.h"
+
+namespace rigview::test {
+namespace {
+
+using namespace rigview::engine;
+
+const std::filesystem::path kMedia = RIGVIEW_MEDIA_DIR;
+
+struct Tri {
+  Vec3 p[3];
+  Vec3 n;  // unit normal
+  int slot;
+  bool wall;     // part of the case's walls: floor tray, side walls, front frame, back panel
+  int material;  // index into the distinct (material, texture) pairs
+};
+
+Vec3 sub(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 cross3(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float dot3(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Every slot's triangles in model space, with their slot and material.
+struct Model {
+  std::vector<std::string> slots;
+  std::vector<Tri> tris;
+  Model() {
+    RecordingDevice dev;
+    std::vector<std::pair<Material, std::string>> materials;
+    for (const SlotRow& row : kSlotTable) {
+      auto root = NewChildFrame(nullptr);
+      auto frame = NewChildFrame(root.get());
+      frame->SetPosition({row.position.x, row.position.y, row.position.z});
+      std::vector<std::pair<FramePtr, bool>> files;
+      for (auto file : mesh_files(row)) {
+        auto holder = NewChildFrame(frame.get());
+        holder->InitFromFile(dev, kMedia / std::string(file));
+        files.emplace_back(holder, file == "vm1.x" || file == "vm8.x" || file == "vm10.x");
+      }
+      root->UpdateFrames();
+      const int slot = static_cast<int>(slots.size());
+      slots.emplace_back(row.name);
+      for (const auto& [holder, wall] : files) collect(*holder, slot, wall, materials);
+    }
+  }
+  void collect(const CD3DFrame& f, int slot, bool wall,
+               std::vector<std::pair<Material, std::string>>& materials) {
+    for (const auto& mesh : f.meshes()) {
+      if (!mesh->mesh) continue;
+      const auto& g = *mesh->mesh;
+      for (std::size_t i = 0; i < g.triangles.size(); ++i) {
+        Tri t;
+        for (int k = 0; k < 3; ++k) t.p[k] = f.TransformCoord(g.vertices[g.triangles[i][k]].position);
+        const Vec3 c = cross3(sub(t.p[1], t.p[0]), sub(t.p[2], t.p[0]));
+        const float len = std::sqrt(dot3(c, c));
+        if (len < 1e-9f) continue;
+        t.n = {c.x / len, c.y / len, c.z / len};
+        const auto attr = static_cast<int>(g.attributes[i]);
+        const std::pair<Material, std::string> m{mesh->GetMaterial(attr), mesh->GetTextureName(attr)};
+        auto it = std::find(materials.begin(), materials.end(), m);
+        if (it == materials.end()) it = materials.insert(materials.end(), m);
+        t.material = static_cast<int>(it - materials.begin());
+        t.slot = slot;
+        t.wall = wall;
+        tris.push_back(t);
+      }
+    }
+    for (const auto& child : f.children()) collect(*child, slot, wall, materials);
+  }
+  int slot_index(std::string_view name) const {
+    return static_cast<int>(std::find(slots.begin(), slots.end(), name) - slots.begin());
+  }
+};
+
+const Model& model() {
+  static const Model m;
+  return m;
+}
+
+// Where the segment a-b crosses the triangle strictly inside both.
+bool crosses(Vec3 a, Vec3 b, const Tri& t) {
+  const float da = dot3(sub(a, t.p[0]), t.n), db = dot3(sub(b, t.p[0]), t.n);
+  const float eps = 1e-3f;
+  if ((da > -eps && db > -eps) || (da < eps && db < eps)) return false;
+  const float s = da / (da - db);
+  const Vec3 x{a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s};
+  for (int e = 0; e < 3; ++e) {
+    const Vec3 edge = sub(t.p[(e + 1) % 3], t.p[e]);
+    if (dot3(cross3(edge, sub(x, t.p[e])), t.n) < 1e-5f) return false;
+  }
+  return true;
+}
+
+TEST(ModelGeometry, NothingPassesThroughTheCaseWalls) {
+  const Model& m = model();
+  const int chassis = m.slot_index("slot_vm1");
+  std::vector<const Tri*> walls;
+  for (const Tri& t : m.tris)
+    if (t.wall) walls.push_back(&t);
+  ASSERT_FALSE(walls.empty());
+  std::set<std::string> pierce;
+  for (const Tri& t : m.tris) {
+    if (t.slot == chassis) continue;
+    for (int e = 0; e < 3; ++e)
+      for (const Tri* w : walls)
+        if (crosses(t.p[e], t.p[(e + 1) % 3], *w)) {
+          pierce.insert(m.slots[static_cast<std::size_t>(t.slot)]);
+          break;
+        }
+  }
+  for (const auto& s : pierce) ADD_FAILURE() << s << " passes through the case";
+}
+
+float point_triangle_distance(Vec3 p, const Tri& t) {
+  // Inside the prism over the triangle: the plane distance; else the nearest edge.
+  bool inside = true;
+  for (int e = 0; e < 3; ++e)
+    inside = inside && dot3(cross3(sub(t.p[(e + 1) % 3], t.p[e]), sub(p, t.p[e])), t.n) >= 0;
+  if (inside) return std::fabs(dot3(sub(p, t.p[0]), t.n));
+  float best = 1e30f;
+  for (int e = 0; e < 3; ++e) {
+    const Vec3 a = t.p[e], ab = sub(t.p[(e + 1) % 3], a);
+    const float len2 = dot3(ab, ab);
+    const float s = len2 > 0 ? std::clamp(dot3(sub(p, a), ab) / len2, 0.f, 1.f) : 0.f;
+    const Vec3 d = sub(p, {a.x + ab.x * s, a.y + ab.y * s, a.z + ab.z * s});
+    best = std::min(best, std::sqrt(dot3(d, d)));
+  }
+  return best;
+}
+
+TEST(ModelGeometry, EveryPartTouchesAnother) {
+  const Model& m = model();
+  const float reach = 0.05f;  // model units: 2.5 mm
+  const int base = m.slot_index("slot_base1");
+  // Triangles by grid cell, for the near-point search.
+  const float cell = 0.5f;
+  auto key = [&](float x, float y, float z) {
+    return std::tuple{static_cast<int>(std::floor(x / cell)), static_cast<int>(std::floor(y / cell)),
+                      static_cast<int>(std::floor(z / cell))};
+  };
+  std::map<std::tuple<int, int, int>, std::vector<const Tri*>> grid;
+  for (const Tri& t : m.tris) {
+    Vec3 lo = t.p[0], hi = t.p[0];
+    for (const Vec3& p : t.p) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const auto [x0, y0, z0] = key(lo.x - reach, lo.y - reach, lo.z - reach);
+    const auto [x1, y1, z1] = key(hi.x + reach, hi.y + reach, hi.z + reach);
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y)
+        for (int z = z0; z <= z1; ++z) grid[{x, y, z}].push_back(&t);
+  }
+  std::set<int> touching;
+  for (const Tri& t : m.tris) {
+    if (touching.count(t.slot)) continue;
+    for (const Vec3& p : t.p) {
+      const auto it = grid.find(key(p.x, p.y, p.z));
+      if (it == grid.end()) continue;
+      for (const Tri* o : it->second)
+        if (o->slot != t.slot && point_triangle_distance(p, *o) <= reach) {
+          touching.insert(t.slot);
+          break;
+        }
+      if (touching.count(t.slot)) break;
+    }
+  }
+  std::set<int> with_meshes;
+  for (const Tri& t : m.tris) with_meshes.insert(t.slot);
+  for (int s : with_meshes)
+    if (s != base && !touching.count(s)) ADD_FAILURE() << m.slots[static_cast<std::size_t>(s)] << " floats";
+}
+
+}  // namespace
+}  // namespace rigview::test
