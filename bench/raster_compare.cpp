@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/math/math.h"
 #include "engine/opengl/gl_device.h"
 #include "scenes.h"
 
@@ -121,6 +122,13 @@ void mesa_child(int fd, int frames) {
       problem = "no OpenGL context could be made (EGL with Mesa's llvmpipe is needed)";
       break;
     }
+    // Direct3D samples a pixel at its integer coordinates, OpenGL half a pixel further right and down:
+    // llvmpipe's picture is moved by that half pixel so that both sample the same points.
+    engine::Matrix half_pixel = engine::Matrix::identity();
+    half_pixel.m[3][0] = 1.0f / static_cast<float>(spec.width);
+    half_pixel.m[3][1] = -1.0f / static_cast<float>(spec.height);
+    gl->SetTransform(engine::TransformType::Projection,
+                     gl->GetTransform(engine::TransformType::Projection) * half_pixel);
     r.device = gl->renderer();
     if (r.device.find("llvmpipe") == std::string::npos) {
       problem = "the OpenGL renderer is '" + r.device + "', not Mesa's llvmpipe";
@@ -243,6 +251,14 @@ int main(int argc, char** argv) {
            " threads");
     char scene_name[64];
     std::snprintf(scene_name, sizeof scene_name, "%s %dx%d", spec.name, spec.width, spec.height);
+    // RIGVIEW_COMPARE_PICTURES=DIR keeps the pictures compared, to look at what the PSNR measures.
+    if (const char* dir = std::getenv("RIGVIEW_COMPARE_PICTURES")) {
+      std::string base = std::string(dir) + "/" + scene_name;
+      std::replace(base.begin() + static_cast<std::ptrdiff_t>(std::strlen(dir)), base.end(), ' ', '-');
+      if (!engine::save_png(rows[1].picture, base + "-llvmpipe.png") ||
+          !engine::save_png(rows[2].picture, base + "-rigview.png"))
+        fail("cannot write the pictures to " + std::string(dir));
+    }
     for (const Result& r : rows) {
       const bool mesa = &r == &rows[0] || &r == &rows[1];
       char versus[32] = "";
