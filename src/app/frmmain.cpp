@@ -455,7 +455,7 @@ FrmConf* Frmmain::settings_dialog() {
   // Made on first need (the settings file fills its text at start-up) and kept, hidden, from then on.
   if (!FrmConf_)
     FrmConf_ =
-        new FrmConf(this, dpi_, folders_.program, [this](const std::string& ns) { wmi_namespace_ = ns; });
+        new FrmConf(this, dpi_, folders_.cache, [this](const std::string& ns) { wmi_namespace_ = ns; });
   return FrmConf_;
 }
 
@@ -595,7 +595,7 @@ void Frmmain::mnuslpc_Click() {
   FrmCon_->show();
   TrView1_->clear();
   tree_items_.clear();
-  const auto report = folders_.program / "report";
+  const auto report = folders_.state / "report";
   bool scanned = false;
   {
     auto provider = providers_();

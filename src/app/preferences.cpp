@@ -22,7 +22,8 @@ QString file_of(const std::filesystem::path& folder) {
 
 AppFolders default_folders() {
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return {program_folder(), std::filesystem::path(config.toStdString()) / "rigview"};
+  return {program_folder(FileKind::Settings), std::filesystem::path(config.toStdString()) / "rigview",
+          program_folder(FileKind::State), program_folder(FileKind::Cache)};
 }
 
 Preferences read_preferences(const std::filesystem::path& folder) {

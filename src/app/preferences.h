@@ -8,13 +8,16 @@
 
 namespace rigview::app {
 
-// Where the desktop program keeps its files: the program folder (the settings file and the report) and
-// the folder of its preferences. Tests hand in temporary folders.
+// Where the desktop program keeps its files: the program folders (see util/program_folder.h) of the
+// settings file, of the report and of the data cache, and the folder of its preferences. Tests hand in
+// temporary folders.
 struct AppFolders {
-  std::filesystem::path program;
+  std::filesystem::path program;  // the settings file "tvrsc.ini"
   std::filesystem::path preferences;
+  std::filesystem::path state;  // the report
+  std::filesystem::path cache;  // the data cache's node folders
 };
-// The program folder, and $XDG_CONFIG_HOME/rigview (~/.config/rigview) for the preferences.
+// The program folders, and $XDG_CONFIG_HOME/rigview (~/.config/rigview) for the preferences.
 AppFolders default_folders();
 
 struct Preferences {

@@ -93,8 +93,8 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
 
     WmiConnection connection;
     if (auto ns = args.value("--namespace")) connection.name_space = *ns;
-    const std::filesystem::path report =
-        args.value("--out") ? std::filesystem::path(*args.value("--out")) : program_folder() / "report";
+    const std::filesystem::path report = args.value("--out") ? std::filesystem::path(*args.value("--out"))
+                                                             : program_folder(FileKind::State) / "report";
 
     TerminalProgress progress(err);
     ReportScanner scanner(*provider, connection, progress);

@@ -1,26 +1,91 @@
 #include "util/program_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace rigview {
+namespace fs = std::filesystem;
 
-std::filesystem::path program_folder() {
+namespace {
+
+// A build tree's bin/ sits beside its CMakeCache.txt; an installed bin/ sits in a prefix.
+bool is_installed_bin(const fs::path& folder) {
   std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && access(exe.parent_path().c_str(), W_OK) == 0) return exe.parent_path();
-  std::filesystem::path config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    config = std::filesystem::path(home) / ".config";
-  } else {
-    config = std::filesystem::temp_directory_path();
+  return folder.filename() == "bin" && !fs::exists(folder.parent_path() / "CMakeCache.txt", ec);
+}
+
+// A folder only this user can use: a real folder (not a link), owned by uid, no group or other access.
+bool is_private_folder(const fs::path& folder, uid_t uid) {
+  struct stat st {};
+  return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+         (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// XDG base directories must be absolute; a relative one is ignored.
+fs::path absolute_env(const EnvLookup& env, const char* name) {
+  const char* value = env(name);
+  return value && value[0] == '/' ? fs::path(value) : fs::path();
+}
+
+}  // namespace
+
+fs::path private_temp_folder(const fs::path& temp, uid_t uid) {
+  const fs::path named = temp / ("rigview-" + std::to_string(uid));
+  mkdir(named.c_str(), 0700);  // fails harmlessly when it exists; the check below decides
+  if (is_private_folder(named, uid)) return named;
+  std::string pattern = (temp / "rigview-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) return pattern;
+  return {};
+}
+
+ProgramFolders locate_program_folders(const fs::path& exe, const EnvLookup& env) {
+  const fs::path folder = exe.parent_path();
+  if (!folder.empty() && !is_installed_bin(folder) && access(folder.c_str(), W_OK) == 0)
+    return {folder, folder, folder};
+
+  const fs::path home = absolute_env(env, "HOME");
+  fs::path fallback;  // where all three go without HOME, decided only when needed
+  const auto base = [&](const char* variable, const char* under_home) -> fs::path {
+    if (fs::path xdg = absolute_env(env, variable); !xdg.empty()) return xdg / "rigview";
+    if (!home.empty()) return home / under_home / "rigview";
+    if (fallback.empty()) {
+      const fs::path runtime = absolute_env(env, "XDG_RUNTIME_DIR");
+      if (!runtime.empty() && is_private_folder(runtime, getuid())) {
+        fallback = runtime / "rigview";
+      } else {
+        const fs::path tmpdir = absolute_env(env, "TMPDIR");
+        fallback = private_temp_folder(tmpdir.empty() ? fs::path("/tmp") : tmpdir, getuid());
+      }
+    }
+    return fallback;
+  };
+  ProgramFolders folders;
+  folders.settings = base("XDG_CONFIG_HOME", ".config");
+  folders.state = base("XDG_STATE_HOME", ".local/state");
+  folders.cache = base("XDG_CACHE_HOME", ".cache");
+  return folders;
+}
+
+fs::path program_folder(FileKind kind) {
+  static const ProgramFolders folders = [] {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return locate_program_folders(ec ? fs::path() : exe, [](const char* name) { return std::getenv(name); });
+  }();
+  const fs::path& folder = kind == FileKind::Settings ? folders.settings
+                           : kind == FileKind::State  ? folders.state
+                                                      : folders.cache;
+  // Created on first need, private as the base directory rules ask; a failure shows when a file
+  // is written there, with the folder's name.
+  std::error_code ec;
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    fs::create_directories(folder.parent_path(), ec);
+    mkdir(folder.c_str(), 0700);
   }
-  const auto folder = config / "rigview";
-  std::filesystem::create_directories(folder, ec);
   return folder;
 }
 

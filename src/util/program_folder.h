@@ -1,10 +1,48 @@
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 
 namespace rigview {
 
-// Where the settings file and the report live: the running executable's folder when it is writable,
-// otherwise $XDG_CONFIG_HOME/rigview (~/.config/rigview), created on first need.
-std::filesystem::path program_folder();
+// What a folder of the program holds.
+enum class FileKind {
+  Settings,  // "tvrsc.ini"
+  State,     // the report and the snapshot: the last scan, kept between runs
+  Cache,     // the per-node data cache
+};
+
+// Where the program keeps its files.
+//  - A program run from the build tree (its executable in bin/ beside CMakeCache.txt) or from any folder
+//    that is not a bin/ folder (the test programs, a portable copy) keeps everything in its executable's
+//    folder when that is writable, so development needs no set-up.
+//  - An installed program (its executable in <prefix>/bin), or one whose folder is not writable, never
+//    writes under its prefix: settings go to $XDG_CONFIG_HOME/rigview (~/.config/rigview), the report and
+//    snapshot to $XDG_STATE_HOME/rigview (~/.local/state/rigview), the data cache to
+//    $XDG_CACHE_HOME/rigview (~/.cache/rigview).
+//  - Without HOME (and without the XDG variable), a private folder: $XDG_RUNTIME_DIR/rigview, else
+//    <temp>/rigview-<uid> created 0700 and checked to be a folder owned by this user that nobody else can
+//    enter, else a fresh folder made by mkdtemp.
+struct ProgramFolders {
+  std::filesystem::path settings;
+  std::filesystem::path state;
+  std::filesystem::path cache;
+};
+
+// Reads an environment variable; nullptr when unset.
+using EnvLookup = std::function<const char*(const char*)>;
+
+// The decision itself, from the executable's path and the environment (tests pass their own).
+// Creates nothing but the private fallback folder when it is needed.
+ProgramFolders locate_program_folders(const std::filesystem::path& exe, const EnvLookup& env);
+
+// <temp>/rigview-<uid>, made private, or a fresh mkdtemp folder when that name is taken by anything that
+// is not this user's private folder. Empty only when neither can be made.
+std::filesystem::path private_temp_folder(const std::filesystem::path& temp, uid_t uid);
+
+// The folder of this running program for one kind of file, decided once per process from
+// /proc/self/exe and created (0700) on first need.
+std::filesystem::path program_folder(FileKind kind);
 
 }  // namespace rigview

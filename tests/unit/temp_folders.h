@@ -27,7 +27,10 @@ class TempFolders {
   TempFolders(const TempFolders&) = delete;
   TempFolders& operator=(const TempFolders&) = delete;
 
-  AppFolders folders() const { return {root_ / "program", root_ / "preferences"}; }
+  // One folder for the settings, the report and the cache, as in the build tree.
+  AppFolders folders() const {
+    return {root_ / "program", root_ / "preferences", root_ / "program", root_ / "program"};
+  }
   operator AppFolders() const { return folders(); }
   const std::filesystem::path& root() const { return root_; }
 
