@@ -6,7 +6,9 @@ set(CPACK_PACKAGE_VENDOR "Toval Technologies")
 set(CPACK_PACKAGE_CONTACT "Toval Technologies <rigview@toval-technologies.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hardware inventory shown as a tree and a 3D virtual PC")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The prefix the build was configured for: the polkit action names its helper by that absolute path.
+# A package is configured with CMAKE_INSTALL_PREFIX=/usr (scripts/build release does).
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -2,9 +2,9 @@
 # The Debian package as a user gets it: CPack builds it from this build folder, lintian finds no error,
 # and the programs unpacked into a scratch root (dpkg -x) work from there, keeping their files in the
 # user's XDG folders and finding their media through the installed layout.
-# usage: deb_check.sh BUILD_DIR TEST_DATA_DIR GRAB_CHECK
+# usage: deb_check.sh BUILD_DIR TEST_DATA_DIR GRAB_CHECK BUILD_TREE_RIGVIEW_CLI
 set -euo pipefail
-build="$1" data="$2" grab_check="$3"
+build="$1" data="$2" grab_check="$3" build_cli="$4"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "deb: $*" >&2; exit 1; }
@@ -56,9 +56,23 @@ run "$cli" tree --report "$home/.local/state/rigview/report" --host EXAMPLE-PC -
   cmp - "$data/desktop.tree.txt" || fail "the tree differs from desktop.tree.txt"
 run "$cli" render --out pc.png --size 320x240 --report "$data/desktop.report"
 [ "$(od -An -tu1 -j16 -N8 pc.png | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ] || fail "no 320x240 PNG"
-# The model files came from <root>/usr/share/rigview/media: a part is named at this pixel.
-[ "$(run "$cli" pick 441 389 --do viewall)" = "$(printf 'Frame5Cube_1211\nUSB 9 (Front)')" ] ||
-  fail "pick found no part: the media were not found"
+# The model files came from <root>/usr/share/rigview/media: the parts named across the view are the
+# ones the build tree's program names, and there are some.
+named=""
+for pixel in "300 300" "345 416" "470 320" "600 250" "250 450"; do
+  # shellcheck disable=SC2086
+  got="$(run "$cli" pick $pixel --do viewall)" want="$("$build_cli" pick $pixel --do viewall)"
+  [ "$got" = "$want" ] || fail "pick $pixel names '$got', the build tree's program '$want'"
+  named+="$got"
+done
+[ -n "$(tr -d '\n' <<<"$named")" ] || fail "pick found no part anywhere: the media were not found"
+
+# The privileged scan's helper is where the program and the polkit action look for it.
+helper=/usr/libexec/rigview/rigview-smbios-helper
+[ -x "$root$helper" ] || fail "no $helper in the package"
+grep -q "exec.path\">$helper<" "$root/usr/share/polkit-1/actions/org.rigview.smbios-helper.policy" ||
+  fail "the polkit action does not name $helper"
+grep -qa "$helper" "$cli" || fail "rigview-cli does not look for $helper"
 
 # The desktop program under Xvfb: it builds from the fixture and saves its window.
 run xvfb-run -a -s "-screen 0 1920x1200x24" timeout 120 "$root/usr/bin/rigview" \
