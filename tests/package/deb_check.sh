@@ -56,14 +56,16 @@ run "$cli" tree --report "$home/.local/state/rigview/report" --host EXAMPLE-PC -
   cmp - "$data/desktop.tree.txt" || fail "the tree differs from desktop.tree.txt"
 run "$cli" render --out pc.png --size 320x240 --report "$data/desktop.report"
 [ "$(od -An -tu1 -j16 -N8 pc.png | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ] || fail "no 320x240 PNG"
-# The model files came from <root>/usr/share/rigview/media: the parts named across the view are the
-# ones the build tree's program names, and there are some.
+# The model files came from <root>/usr/share/rigview/media: across a grid over the view, the parts
+# named are the ones the build tree's program names, and there are some.
 named=""
-for pixel in "300 300" "345 416" "470 320" "600 250" "250 450"; do
-  # shellcheck disable=SC2086
-  got="$(run "$cli" pick $pixel --do viewall)" want="$("$build_cli" pick $pixel --do viewall)"
-  [ "$got" = "$want" ] || fail "pick $pixel names '$got', the build tree's program '$want'"
-  named+="$got"
+for x in 200 380 560 740; do
+  for y in 180 330 480; do
+    got="$(run "$cli" pick $x $y --report "$data/desktop.report")"
+    want="$("$build_cli" pick $x $y --report "$data/desktop.report")"
+    [ "$got" = "$want" ] || fail "pick $x $y names '$got', the build tree's program '$want'"
+    named+="$got"
+  done
 done
 [ -n "$(tr -d '\n' <<<"$named")" ] || fail "pick found no part anywhere: the media were not found"
 
