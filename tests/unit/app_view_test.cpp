@@ -358,6 +358,24 @@ TEST(BuildErrors, AReportThatCannotBeWrittenIsSaidAndNoOldPartsShow) {
   EXPECT_TRUE(window.model()->is_slot_on("slot_vm30"));
 }
 
+TEST(BuildErrors, SettingsThatCannotBeSavedAtExitAreSaid) {
+  TempFolders folders;
+  std::vector<std::string> messages;
+  Frmmain window(
+      folders, nullptr, [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
+      engine::reference_only_device_factory);
+  ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();
+  messages.clear();
+  {
+    FileSizeLimit limit(8);
+    window.close();
+  }
+  const std::string ini = (folders.folders().program / "tvrsc.ini").string();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages[0].find(ini), std::string::npos) << messages[0];
+}
+
 }  // namespace
 }  // namespace rigview::app
 
