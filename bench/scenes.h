@@ -8,7 +8,7 @@
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
 #include "engine/geometry.h"
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace rigview::bench {
 

@@ -5,7 +5,7 @@
 
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace {
 

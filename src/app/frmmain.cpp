@@ -43,8 +43,6 @@
 #include "app/twips.h"
 #include "app/web_links.h"
 #include "engine/media_dir.h"
-#include "engine/opengl/gl_device.h"
-#include "engine/software/software_device.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
@@ -687,10 +685,7 @@ void Frmmain::resize_view(QSize size) {
   engine::Device* dev = init_.device();
   if (!dev || !util_ || !pc_) return;  // the device is made at the view's size when it loads
   if (size == QSize(init_.client_width(), init_.client_height())) return;
-  if (auto* soft = dynamic_cast<engine::SoftwareDevice*>(dev))
-    soft->resize(size.width(), size.height());
-  else if (auto* gl = dynamic_cast<engine::OpenGLDevice*>(dev))
-    gl->resize(size.width(), size.height());
+  dev->resize(size.width(), size.height());
   dev->SetViewport({0, 0, unsigned(size.width()), unsigned(size.height()), 0, 1});
   init_.set_client_size(size.width(), size.height());
   // A new aspect ratio: the projection follows, and the eye stays where the commands put it.

@@ -16,7 +16,7 @@
 #include "app/toolbar_panels.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 #include "scan/wmi/provider.h"
 #include "tree/tree_build.h"
 

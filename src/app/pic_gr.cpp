@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace rigview::app {
 namespace {

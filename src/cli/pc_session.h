@@ -9,7 +9,8 @@
 
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
-#include "model/virtual_pc.h"
+#include "engine/image.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace rigview::cli {
 

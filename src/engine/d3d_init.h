@@ -7,32 +7,11 @@
 #include <string_view>
 
 #include "engine/device.h"
-#include "engine/software/software_device.h"
+#include "engine/device_registry.h"
 
 namespace rigview::engine {
 
-enum class DeviceType { Hardware = 1, Reference = 2 };
-
-// Where a device draws: the view's client size and what receives presented frames.
-struct RenderWindow {
-  int client_width = 0;
-  int client_height = 0;
-  SoftwareDevice::PresentTarget present;
-};
-
 enum class MessageKind { Information, Error };
-
-// Creates a device of a type for a window; null when that type cannot be had here.
-using DeviceFactory = std::function<std::unique_ptr<Device>(DeviceType, const RenderWindow&)>;
-
-// The factory of this build: the hardware device is OpenGL on a GPU (a software OpenGL renderer does not
-// count, so a machine without one takes the fallback); the reference device is our rasterizer.
-std::unique_ptr<Device> default_device_factory(DeviceType type, const RenderWindow& window);
-// A machine without a hardware renderer: only the reference device can be had.
-std::unique_ptr<Device> reference_only_device_factory(DeviceType type, const RenderWindow& window);
-// Any OpenGL renderer, Mesa's software ones included, stands in for hardware: for an OpenGL device asked
-// for by name, and for tests and benchmarks on machines without a GPU.
-std::unique_ptr<Device> any_opengl_device_factory(DeviceType type, const RenderWindow& window);
 
 class D3DInit {
  public:
@@ -71,7 +50,6 @@ class D3DInit {
   DeviceFactory factory_;
   std::unique_ptr<Device> device_;
   DeviceType type_ = DeviceType::Hardware;
-  int adapter_ = 0;
   int client_width_ = 0, client_height_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // utilities and picking use. A software device and an OpenGL device implement it; tests record it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,10 @@ class Texture {
 };
 
 struct MeshGeometry;
+struct Image;
+
+// Receives each presented frame, valid until the next Present.
+using PresentTarget = std::function<void(const Image&)>;
 
 // Results of the cooperative-level test: the device can draw, is lost, or is lost and can be reset.
 enum class CooperativeLevel { Ok, DeviceLost, DeviceNotReset };
@@ -95,6 +100,8 @@ class Device {
   virtual void Present() = 0;
   virtual CooperativeLevel TestCooperativeLevel() = 0;
   virtual bool Reset() = 0;
+  // The view was resized: the target takes the new size and the viewport becomes the whole target.
+  virtual void resize(int width, int height) = 0;
 
   // Draws the triangles of one attribute group with the current state.
   virtual void DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) = 0;

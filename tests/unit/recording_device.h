@@ -68,6 +68,7 @@ class RecordingDevice : public Device {
   CooperativeLevel level = CooperativeLevel::Ok;  // what the next cooperative-level test answers
   int resets = 0;
   CooperativeLevel TestCooperativeLevel() override { return level; }
+  void resize(int, int) override { calls.push_back("resize"); }
   bool Reset() override {
     ++resets;
     level = CooperativeLevel::Ok;

@@ -583,7 +583,7 @@ TEST(Rasterizer, NonFiniteVerticesDropOnlyTheirTriangle) {
 }  // namespace
 }  // namespace rigview::test
 
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace rigview::test {
 namespace {

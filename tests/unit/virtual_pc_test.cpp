@@ -8,7 +8,7 @@
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "model/slot_table.h"
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 #include "recording_device.h"
 
 namespace rigview::test {

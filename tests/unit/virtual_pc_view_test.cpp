@@ -11,7 +11,7 @@
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "model/identification_table.h"
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 #include "tree/tree_build.h"
 
 namespace rigview::test {

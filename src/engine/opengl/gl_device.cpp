@@ -8,7 +8,7 @@
 
 #include "engine/geometry.h"
 #include "engine/math/math.h"
-#include "engine/software/image.h"
+#include "engine/image.h"
 
 namespace rigview::engine {
 namespace {

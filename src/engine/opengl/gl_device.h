@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "engine/fixed_function_state.h"
+#include "engine/image.h"
 #include "engine/opengl/egl_context.h"
-#include "engine/software/software_device.h"
 
 namespace rigview::engine {
 
 class OpenGLDevice : public FixedFunctionState {
  public:
-  using PresentTarget = SoftwareDevice::PresentTarget;
-
   // Null when no OpenGL context can be had (with allow_software false: no hardware renderer).
   static std::unique_ptr<OpenGLDevice> create(int width, int height, PresentTarget target,
                                               bool allow_software = false);
@@ -33,7 +31,7 @@ class OpenGLDevice : public FixedFunctionState {
 
   const Image& front_buffer() const { return front_; }
   const std::string& renderer() const { return context_->renderer(); }
-  void resize(int width, int height);
+  void resize(int width, int height) override;
 
  private:
   OpenGLDevice(std::shared_ptr<EglContext> context, PresentTarget target);

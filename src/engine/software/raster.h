@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/software/clip.h"
-#include "engine/software/image.h"
+#include "engine/image.h"
 
 namespace rigview::engine {
 

@@ -14,8 +14,8 @@
 
 #include "engine/fixed_function_state.h"
 #include "engine/geometry.h"
+#include "engine/image.h"
 #include "engine/software/clip.h"
-#include "engine/software/image.h"
 #include "engine/software/raster.h"
 #include "engine/software/worker_pool.h"
 
@@ -34,9 +34,6 @@ class SoftwareTexture : public Texture {
 
 class SoftwareDevice : public FixedFunctionState {
  public:
-  // Receives each presented frame, valid until the next Present.
-  using PresentTarget = std::function<void(const Image&)>;
-
   // threads 0: WorkerPool::default_threads() (the machine's cores, or RIGVIEW_RENDER_THREADS).
   SoftwareDevice(int width, int height, PresentTarget target = nullptr, int threads = 0);
 
@@ -57,7 +54,7 @@ class SoftwareDevice : public FixedFunctionState {
   const Image& front_buffer() const { return front_; }
   void set_present_target(PresentTarget target) { target_ = std::move(target); }
   // Resizes the buffers (the view was resized); the viewport becomes the whole target.
-  void resize(int width, int height);
+  void resize(int width, int height) override;
   int threads() const { return pool_.threads(); }
 
   static constexpr int kTileSize = 64;

@@ -1,4 +1,4 @@
-#include "model/virtual_pc.h"
+#include "virtual_pc/virtual_pc.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -20,7 +20,7 @@ struct LoadStep {
   std::string_view slot, first_file, last_file;
 };
 constexpr LoadStep kLoadOrder[] = {
-#include "model/load_order.inc"
+#include "virtual_pc/load_order.inc"
 };
 
 // Start-up progress: the splash dot shown once a file is loaded.

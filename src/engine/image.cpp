@@ -1,4 +1,4 @@
-#include "engine/software/image.h"
+#include "engine/image.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
