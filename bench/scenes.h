@@ -46,7 +46,7 @@ class Scene {
   bool ok() const { return ok_; }
 
  protected:
-  Scene(engine::DeviceType type, int width, int height, engine::SoftwareDevice::PresentTarget present)
+  Scene(engine::DeviceType type, int width, int height, engine::PresentTarget present)
       : ok_(init_.CreateWindowedDevice({width, height, std::move(present)}, 0, type, false)) {
     util_.ApplyDefaultScene();
   }
@@ -58,8 +58,7 @@ class Scene {
 // The sphere of 51,200 triangles in the default scene with both lights.
 class SphereScene : public Scene {
  public:
-  SphereScene(engine::DeviceType type, int width, int height,
-              engine::SoftwareDevice::PresentTarget present = nullptr)
+  SphereScene(engine::DeviceType type, int width, int height, engine::PresentTarget present = nullptr)
       : Scene(type, width, height, std::move(present)) {
     if (!ok_) return;
     util_.ToggleSecondLight();
@@ -87,7 +86,7 @@ class SphereScene : public Scene {
 class VirtualPcScene : public Scene {
  public:
   VirtualPcScene(engine::DeviceType type, int width, int height, const std::string& media,
-                 engine::SoftwareDevice::PresentTarget present = nullptr)
+                 engine::PresentTarget present = nullptr)
       : Scene(type, width, height, std::move(present)), pc_(init_, util_, media) {
     if (!ok_) return;
     pc_.load_start();

@@ -47,6 +47,7 @@ struct NullDevice : Device {
   void Present() override {}
   CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
   bool Reset() override { return true; }
+  void resize(int, int) override {}
   void DrawSubset(const MeshGeometry&, std::uint32_t) override {}
   std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path&) override { return nullptr; }
 };

@@ -16,9 +16,9 @@
 #include "app/toolbar_panels.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
-#include "virtual_pc/virtual_pc.h"
 #include "scan/wmi/provider.h"
 #include "tree/tree_build.h"
+#include "virtual_pc/virtual_pc.h"
 
 class QAction;
 class QLabel;

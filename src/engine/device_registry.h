@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/device.h"
+#include "engine/image.h"  // what a present target receives
 
 namespace rigview::engine {
 

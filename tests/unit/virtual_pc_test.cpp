@@ -7,9 +7,10 @@
 
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
+#include "engine/software/software_device.h"
 #include "model/slot_table.h"
-#include "virtual_pc/virtual_pc.h"
 #include "recording_device.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace rigview::test {
 namespace {

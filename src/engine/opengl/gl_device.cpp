@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "engine/geometry.h"
-#include "engine/math/math.h"
 #include "engine/image.h"
+#include "engine/math/math.h"
 
 namespace rigview::engine {
 namespace {

@@ -5,8 +5,8 @@
 // drawn tile by tile on any number of threads is the same to the byte.
 #include <cstdint>
 
-#include "engine/software/clip.h"
 #include "engine/image.h"
+#include "engine/software/clip.h"
 
 namespace rigview::engine {
 
