@@ -11,8 +11,8 @@
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "model/identification_table.h"
-#include "virtual_pc/virtual_pc.h"
 #include "tree/tree_build.h"
+#include "virtual_pc/virtual_pc.h"
 
 namespace rigview::test {
 namespace {
