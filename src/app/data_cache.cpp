@@ -1,6 +1,7 @@
 #include "app/data_cache.h"
 
-#include <system_error>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rigview::app {
 
@@ -29,8 +30,13 @@ int clean_node_cache(const std::filesystem::path& program_folder, const std::vec
   for (const std::string& file : kCacheFiles) {
     for (const std::string& node : nodes) {
       if (!plain_folder_name(node)) continue;
-      std::error_code ec;
-      if (std::filesystem::remove(program_folder / node / file, ec)) ++deleted;
+      // O_NOFOLLOW: a node folder that is a symbolic link is refused, so no file outside the program
+      // folder is deleted; unlinkat in the folder opened keeps a link swapped in meanwhile out too.
+      const int dir =
+          ::open((program_folder / node).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (dir < 0) continue;
+      if (::unlinkat(dir, file.c_str(), 0) == 0) ++deleted;
+      ::close(dir);
     }
     if (yield) yield();
   }

@@ -594,15 +594,16 @@ void Frmmain::mnuslpc_Click() {
   TrView1_->clear();
   tree_items_.clear();
   const auto report = folders_.state / "report";
-  bool scanned = false;
+  WriteResult written;
   {
     auto provider = providers_();
     DialogObserver observer(*FrmCon_);
     WmiConnection connection;
     connection.name_space = wmi_namespace_;
     ReportScanner scanner(*provider, connection, observer);
-    scanned = scanner.scan_pc(report);
+    written = scanner.scan_pc(report);
   }
+  const bool scanned = written.ok();
   yield();
   pc_->ResetVirtualView();
   yield();
@@ -625,7 +626,8 @@ void Frmmain::mnuslpc_Click() {
   building_ = false;
   const QString file = QString::fromStdString(report.string());
   if (!scanned)
-    report_failure(QString("The scan could not write the report '%1'; the tree shows no parts.").arg(file));
+    report_failure(QString("The scan could not write the report '%1': %2; the tree shows no parts.")
+                       .arg(file, QString::fromStdString(written.error().message())));
   else if (read.end == ReadEnd::NoFile)
     report_failure(QString("The report '%1' could not be read: %2").arg(file, open_failure(report)));
   else if (read.end == ReadEnd::BuilderFailed)
@@ -746,9 +748,10 @@ void Frmmain::closeEvent(QCloseEvent* e) {
     s.camera_pan_y = pc_->camera_pan_y;
     s.background_colour = pc_->background_colour;
     const auto path = folders_.program / "tvrsc.ini";
-    if (!write_settings(path, s))
+    if (const WriteResult saved = write_settings(path, s); !saved.ok())
       report_failure(
-          QString("The settings could not be saved to '%1'.").arg(QString::fromStdString(path.string())));
+          QString("The settings could not be saved to '%1': %2")
+              .arg(QString::fromStdString(path.string()), QString::fromStdString(saved.error().message())));
     remember_layout();
     const QString failed = write_preferences(folders_.preferences, preferences_);
     if (!failed.isEmpty()) report_failure("The preferences could not be saved: " + failed);

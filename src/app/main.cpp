@@ -1,31 +1,49 @@
 // rigview: the desktop program. A splash, then the main window with the hardware tree and the 3D PC.
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QBuffer>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app_icon.h"
 #include "app/frm_start.h"
 #include "app/frmmain.h"
+#include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/wmi/fixture_provider.h"
+#include "util/file_write.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: rigview [--sysroot DIR | --fixture FILE.json] [--grab FILE.png]\n"
+    "Inventories this PC and shows it as a hardware tree and a 3D virtual PC.\n"
+    "\n"
+    "  --sysroot DIR        scan a recorded copy of a machine's /sys, /proc, /etc and /run/udev\n"
+    "  --fixture FILE.json  scan a fixture file instead of this machine\n"
+    "  --grab FILE.png      after the first build, save a picture of the main window and quit\n"
+    "  --version            print the version\n";
+
+const rigview::cmdline::CommandDef kCommand{
+    .options = {"--sysroot", "--fixture", "--grab", "--help", "--version"},
+    .exclusive = {{"--sysroot", "--fixture"}},
+};
+
 // Where the build cycle's scan reads from: this machine, a recorded system tree or a fixture file.
 // A fixture is read once up front so that a bad file stops the program before any window opens.
-rigview::app::Frmmain::ProviderFactory provider_factory(const QCommandLineParser& cli) {
+rigview::app::Frmmain::ProviderFactory provider_factory(const rigview::cmdline::Args& args) {
   using namespace rigview;
-  if (cli.isSet("fixture")) {
-    auto fixture = std::make_shared<wmi::FixtureProvider>(
-        wmi::FixtureProvider::from_file(cli.value("fixture").toStdString()));
+  if (const auto fixture_file = args.value("--fixture")) {
+    auto fixture = std::make_shared<wmi::FixtureProvider>(wmi::FixtureProvider::from_file(*fixture_file));
     return [fixture]() -> std::unique_ptr<wmi::Provider> {
       return std::make_unique<wmi::FixtureProvider>(*fixture);
     };
   }
-  if (cli.isSet("sysroot")) {
-    const std::filesystem::path root = cli.value("sysroot").toStdString();
+  if (const auto sysroot = args.value("--sysroot")) {
+    const std::filesystem::path root = *sysroot;
     return [root] { return std::make_unique<LinuxProvider>(root); };
   }
   return nullptr;
@@ -38,24 +56,28 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("rigview");
   QApplication::setDesktopFileName("rigview");  // ties the windows to the installed desktop entry
   QApplication::setWindowIcon(rigview::app::app_icon());
-  QCommandLineParser cli;
-  cli.setApplicationDescription("Inventories this PC and shows it as a hardware tree and a 3D virtual PC.");
-  cli.addHelpOption();
-  cli.addOptions({
-      {"sysroot", "Scan a recorded copy of a machine's /sys, /proc, /etc and /run/udev.", "DIR"},
-      {"fixture", "Scan a fixture file instead of this machine.", "FILE.json"},
-      {"grab", "After the first build, save a picture of the main window and quit.", "FILE.png"},
-  });
-  cli.process(app);
-  if (cli.isSet("sysroot") && cli.isSet("fixture")) {
-    std::fputs("rigview: --sysroot and --fixture exclude each other\n", stderr);
+  // QApplication has taken its own options (-platform, ...) out of argv; the rest are ours.
+  std::optional<rigview::cmdline::Args> parsed;
+  try {
+    parsed.emplace(std::vector<std::string>(argv + 1, argv + argc), kCommand);
+  } catch (const rigview::cmdline::UsageError& e) {
+    std::fprintf(stderr, "rigview: %s\n%s", e.what(), kUsage);
     return 2;
+  }
+  const rigview::cmdline::Args& args = *parsed;
+  if (args.flag("--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.flag("--version")) {
+    std::printf("%s\n", rigview::cmdline::version_line("rigview").c_str());
+    return 0;
   }
   rigview::app::Frmmain::ProviderFactory providers;
   try {
-    providers = provider_factory(cli);
+    providers = provider_factory(args);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "rigview: fixture '%s': %s\n", qPrintable(cli.value("fixture")), e.what());
+    std::fprintf(stderr, "rigview: fixture '%s': %s\n", args.value("--fixture")->c_str(), e.what());
     return 2;
   }
 
@@ -64,19 +86,26 @@ int main(int argc, char** argv) {
   splash.show();
   // An unattended --grab run must not stop at a message box: its messages go to stderr instead.
   rigview::app::Frmmain::MessageSink messages;
-  if (cli.isSet("grab"))
+  const std::optional<std::string> grab = args.value("--grab");
+  if (grab)
     messages = [](rigview::engine::MessageKind, std::string_view text) {
       std::fprintf(stderr, "rigview: %.*s\n", static_cast<int>(text.size()), text.data());
     };
   rigview::app::Frmmain main_window(rigview::app::default_folders(), std::move(providers),
                                     std::move(messages));
-  if (cli.isSet("grab")) {
-    const QString path = cli.value("grab");
+  if (grab) {
+    const std::string path = *grab;
     main_window.on_build_finished([&main_window, path] {
       // Let the window finish painting the new tree and picture before it is grabbed.
       QTimer::singleShot(200, &main_window, [&main_window, path] {
-        if (!main_window.grab().save(path)) {
-          std::fprintf(stderr, "rigview: cannot write '%s'\n", qPrintable(path));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        main_window.grab().save(&buffer, "PNG");
+        const rigview::WriteResult written =
+            rigview::write_file(path, {png.constData(), std::size_t(png.size())});
+        if (!written.ok()) {
+          std::fprintf(stderr, "rigview: %s\n", written.message().c_str());
           QApplication::exit(1);
           return;
         }

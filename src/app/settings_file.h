@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+
+#include "util/file_write.h"
 
 namespace rigview::app {
 
@@ -16,11 +20,19 @@ struct Settings {
 };
 
 // Values of lines the file lacks keep their defaults; a missing file gives the defaults. A number line
-// reads its longest leading decimal number, 0 when it starts with none.
+// reads its longest leading decimal number with its exponent; 0 when it starts with none or the number
+// is not finite (inf, nan, beyond the type's range).
 Settings read_settings(const std::filesystem::path& path);
-// Written whole (a temporary file renamed over the old one); false when it cannot be written.
-bool write_settings(const std::filesystem::path& path, const Settings& settings);
-// One number as the file writes it: a space before it unless negative, and one after it.
-std::string settings_number(double value);
+// The same; `error` says why a file that exists could not be read (then the defaults are returned).
+Settings read_settings(const std::filesystem::path& path, std::error_code& error);
+// The file's text as read_settings reads it and as write_settings writes it.
+Settings parse_settings(std::string_view text);
+std::string settings_text(const Settings& settings);
+// Written whole (a temporary file renamed over the old one); the result names the reason of a failure.
+WriteResult write_settings(const std::filesystem::path& path, const Settings& settings);
+// One number as the file writes it: a space before it unless negative, and one after it; plain decimal
+// text that reads back as the same value.
+std::string settings_number(float value);
+std::string settings_number(std::uint32_t value);
 
 }  // namespace rigview::app

@@ -7,6 +7,7 @@
 #include "cli/render_command.h"
 #include "cli/scan_command.h"
 #include "cli/tree_command.h"
+#include "cmdline/args.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -18,7 +19,7 @@ constexpr const char* kUsage =
     "  scan    scan this machine and write the report file\n"
     "  tree    print the hardware tree and lit model slots of a report file\n"
     "\n"
-    "Run 'rigview-cli <command> --help' for a command's options.\n";
+    "Run 'rigview-cli <command> --help' for a command's options, 'rigview-cli --version' for the version.\n";
 }
 
 int main(int argc, char** argv) {
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   if (command == "render") return rigview::cli::run_render(args, std::cout, std::cerr);
   if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);
   if (command == "tree") return rigview::cli::run_tree(args, std::cout, std::cerr);
+  if (command == "--version") {
+    std::cout << rigview::cmdline::version_line("rigview-cli") << '\n';
+    return 0;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;

@@ -1,11 +1,14 @@
 #include "cli/pc_session.h"
 
 #include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
-#include "cli/args.h"
+#include "cmdline/checks.h"
 #include "engine/media_dir.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
@@ -13,68 +16,23 @@
 #include "tree/tree_build.h"
 
 namespace rigview::cli {
-namespace {
 
-bool parse_floats(const std::string& text, std::vector<float>& out) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    float v;
-    const auto r = std::from_chars(text.data() + start, text.data() + end, v);
-    if (r.ec != std::errc() || r.ptr != text.data() + end) return false;
-    out.push_back(v);
-    start = end + 1;
-  }
-  return true;
-}
-
-const char* const kCommands[] = {"in",    "out",     "up",   "down", "left",  "right",
-                                 "reset", "viewall", "base", "axes", "lights"};
-
-}  // namespace
-
-PcOptions parse_pc_options(std::vector<std::string>& argv) {
+PcOptions pc_options(const cmdline::Args& args) {
   PcOptions o;
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < argv.size(); ++i) {
-    const std::string& a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argv.size()) throw UsageError("option " + a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--do") {
-      const std::string c = value();
-      bool known = false;
-      for (const char* k : kCommands) known = known || c == k;
-      if (!known) throw UsageError("unknown command '" + c + "' for --do");
-      o.commands.push_back(c);
-    } else if (a == "--drag") {
-      std::string text = value();
-      int button = kLeftButton;
-      for (const auto& [suffix, b] : {std::pair<std::string_view, int>{",left", kLeftButton},
-                                      std::pair<std::string_view, int>{",right", kRightButton}})
-        if (text.size() > suffix.size() && text.ends_with(suffix)) {
-          text.resize(text.size() - suffix.size());
-          button = b;
-        }
-      std::vector<float> v;
-      if (!parse_floats(text, v) || v.size() != 4) throw UsageError("--drag wants X0,Y0,X1,Y1[,left|right]");
-      o.drags.push_back({v[0], v[1], v[2], v[3], button});
-    } else if (a == "--device") {
-      const std::string d = value();
-      if (d != "reference" && d != "opengl") throw UsageError("--device wants reference or opengl");
-      o.opengl = d == "opengl";
-    } else if (a == "--report") {
-      o.report = value();
-    } else if (a == "--scan") {
-      o.scan = true;
-    } else {
-      rest.push_back(a);
-    }
+  if (const auto size = args.value("--size")) {
+    const auto s = cmdline::parse_size(*size);
+    o.width = s->width;
+    o.height = s->height;
   }
-  if (o.report && o.scan) throw UsageError("--report and --scan exclude each other");
-  argv = rest;
+  if (const auto colour = args.value("--background")) o.background = *cmdline::parse_colour(*colour);
+  o.opengl = args.value("--device") == "opengl";
+  o.report = args.value("--report");
+  o.scan = args.flag("--scan");
+  o.commands = args.values("--do");
+  for (const std::string& text : args.values("--drag")) {
+    const auto d = cmdline::parse_drag(text);
+    o.drags.push_back({d->x0, d->y0, d->x1, d->y1, d->right_button ? kRightButton : kLeftButton});
+  }
   return o;
 }
 
@@ -112,9 +70,19 @@ PcSession::PcSession(const PcOptions& o) {
     LinuxProvider provider;
     ScanObserver quiet;
     ReportScanner scanner(provider, {}, quiet);
-    scanned = std::filesystem::temp_directory_path() / ("rigview-report-" + std::to_string(::getpid()));
-    if (!scanner.scan_pc(scanned)) throw std::runtime_error("cannot write the scan's report");
-    report = scanned;
+    // A private folder: a predictable name in the shared temporary folder could be planted as a link.
+    std::string folder = (std::filesystem::temp_directory_path() / "rigview-scan-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+      throw std::runtime_error("cannot make a folder for the scan's report in '" +
+                               std::filesystem::temp_directory_path().string() +
+                               "': " + std::error_code(errno, std::system_category()).message());
+    scanned = folder;
+    const WriteResult written = scanner.scan_pc(scanned / "report");
+    if (!written.ok()) {
+      std::filesystem::remove_all(scanned, ec);
+      throw std::runtime_error("the scan's report: " + written.message());
+    }
+    report = scanned / "report";
   }
   if (report) {
     // The build cycle's reset, then the categories and every builder switching the model's slots.
@@ -123,7 +91,7 @@ PcSession::PcSession(const PcOptions& o) {
     const LocalHost host = read_local_host();
     build_tree(*report, host.name, host.ip, inventory, *pc_);
   }
-  if (!scanned.empty()) std::filesystem::remove(scanned, ec);
+  if (!scanned.empty()) std::filesystem::remove_all(scanned, ec);
   for (const std::string& c : o.commands) {
     if (c == "in")
       pc_->camera_command(CameraCommand::In);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/args.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "engine/image.h"
@@ -47,7 +48,7 @@ class PcSession {
 // Makes the device a headless command draws with; throws std::runtime_error when it cannot be had.
 void make_device(engine::D3DInit& init, const engine::RenderWindow& window, bool opengl);
 
-// Parses the shared options out of argv; the rest is left in `rest`. Throws UsageError.
-PcOptions parse_pc_options(std::vector<std::string>& argv);
+// The options render and pick share, from arguments the option table has checked already.
+PcOptions pc_options(const cmdline::Args& args);
 
 }  // namespace rigview::cli

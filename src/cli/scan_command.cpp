@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "cli/args.h"
+#include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/privileged/admin_read.h"
 #include "scan/repwmi.h"
@@ -13,6 +13,11 @@
 
 namespace rigview::cli {
 namespace {
+
+const cmdline::CommandDef kCommand{
+    .options = {"--sysroot", "--fixture", "--privileged", "--namespace", "--out", "--help", "--version"},
+    .exclusive = {{"--sysroot", "--fixture"}, {"--privileged", "--sysroot"}, {"--privileged", "--fixture"}},
+};
 
 constexpr const char* kUsage =
     "usage: rigview-cli scan [--sysroot DIR | --fixture FILE.json | --privileged] [--namespace NS] [--out "
@@ -55,17 +60,18 @@ class TerminalProgress : public ScanObserver {
 
 int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
   try {
-    const Args args(argv, {{"--sysroot", "--fixture", "--namespace", "--out"}, {"--help", "--privileged"}});
+    const cmdline::Args args(argv, kCommand);
     if (args.flag("--help")) {
       out << kUsage;
       return 0;
     }
+    if (args.flag("--version")) {
+      out << cmdline::version_line("rigview-cli") << '\n';
+      return 0;
+    }
     const auto sysroot = args.value("--sysroot");
     const auto fixture = args.value("--fixture");
-    if (sysroot && fixture) throw UsageError("--sysroot and --fixture exclude each other");
     const bool privileged = args.flag("--privileged");
-    if (privileged && (sysroot || fixture))
-      throw UsageError("--privileged scans this machine: it excludes --sysroot and --fixture");
 
     std::unique_ptr<wmi::Provider> provider;
     if (fixture) {
@@ -76,18 +82,12 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
         return 1;
       }
     } else {
-      const std::filesystem::path root = sysroot ? *sysroot : "/";
-      std::error_code ec;
-      if (!std::filesystem::is_directory(root, ec)) {
-        err << "rigview-cli scan: system root '" << root.string() << "' is not a directory\n";
-        return 1;
-      }
       if (privileged) {
         std::string warning;
         provider = make_admin_provider(warning);
         if (!warning.empty()) err << "rigview-cli scan: " << warning << '\n';
       } else {
-        provider = std::make_unique<LinuxProvider>(root);
+        provider = std::make_unique<LinuxProvider>(sysroot ? std::filesystem::path(*sysroot) : "/");
       }
     }
 
@@ -98,14 +98,14 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
 
     TerminalProgress progress(err);
     ReportScanner scanner(*provider, connection, progress);
-    const bool written = scanner.scan_pc(report);
+    const WriteResult written = scanner.scan_pc(report);
     progress.finish();
-    if (!written) {
-      err << "rigview-cli scan: cannot write the report to '" << report.string() << "'\n";
+    if (!written.ok()) {
+      err << "rigview-cli scan: " << written.message() << '\n';
       return 1;
     }
     return 0;
-  } catch (const UsageError& e) {
+  } catch (const cmdline::UsageError& e) {
     err << "rigview-cli scan: " << e.what() << '\n' << kUsage;
     return 2;
   }

@@ -1,13 +1,12 @@
 #include "cli/tree_command.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "cli/args.h"
+#include "cmdline/args.h"
 #include "scan/local_host.h"
 #include "tree/tree_build.h"
+#include "util/text.h"
 
 namespace rigview::cli {
 namespace {
@@ -16,15 +15,12 @@ constexpr const char* kUsage =
     "usage: rigview-cli tree --report FILE [--host NAME] [--ip ADDR] [--json]\n"
     "Reads a report file and prints the hardware tree and the model slots it switches on.\n";
 
-// A missing report is an empty report; one that exists but cannot be read is an error.
-std::optional<std::string> unreadable_reason(const std::filesystem::path& report) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(report, ec);
-  if (!std::filesystem::exists(status)) return std::nullopt;
-  if (std::filesystem::is_directory(status)) return "is a directory";
-  if (access(report.c_str(), R_OK) != 0) return "permission denied";
-  return std::nullopt;
-}
+// A missing report is an empty report: the tree keeps its categories.
+const cmdline::CommandDef kCommand{
+    .options = {"--report", "--host", "--ip", "--json", "--help", "--version"},
+    .required = {"--report"},
+    .missing_report_is_empty = true,
+};
 
 nlohmann::json node_json(const HardwareTree& tree, int index) {
   const TreeNode& n = tree.node(index);
@@ -37,8 +33,9 @@ nlohmann::json node_json(const HardwareTree& tree, int index) {
 
 void print_tree_text(const HardwareTree& tree, const SlotSwitches& slots, std::ostream& out) {
   tree.visit([&](const TreeNode& n, int depth) {
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << n.key << '\t' << n.text << '\t' << n.image
-        << '\n';
+    // A TAB would break the columns and an escape sequence would reach the terminal.
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << printable_text(n.key) << '\t'
+        << printable_text(n.text) << '\t' << printable_text(n.image) << '\n';
   });
   out << "slots on:";
   for (std::string_view name : slots.switched_on()) out << ' ' << name;
@@ -58,18 +55,16 @@ void print_tree_json(const HardwareTree& tree, const SlotSwitches& slots, std::o
 
 int run_tree(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
   try {
-    const Args args(argv, {{"--report", "--host", "--ip"}, {"--json", "--help"}});
+    const cmdline::Args args(argv, kCommand);
     if (args.flag("--help")) {
       out << kUsage;
       return 0;
     }
-    const auto report = args.value("--report");
-    if (!report) throw UsageError("--report FILE is required");
-    if (report->empty()) throw UsageError("--report needs a file name");
-    if (const auto reason = unreadable_reason(*report)) {
-      err << "rigview-cli tree: cannot read report '" << *report << "': " << *reason << '\n';
-      return 1;
+    if (args.flag("--version")) {
+      out << cmdline::version_line("rigview-cli") << '\n';
+      return 0;
     }
+    const auto report = args.value("--report");
     LocalHost host;
     if (!args.value("--host") || !args.value("--ip")) host = read_local_host();
     if (auto name = args.value("--host")) host.name = *name;
@@ -86,7 +81,7 @@ int run_tree(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     else
       print_tree_text(state.tree, slots, out);
     return 0;
-  } catch (const UsageError& e) {
+  } catch (const cmdline::UsageError& e) {
     err << "rigview-cli tree: " << e.what() << '\n' << kUsage;
     return 2;
   }

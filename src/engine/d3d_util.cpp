@@ -91,7 +91,6 @@ std::shared_ptr<Texture> D3DUtil::FindCachedTexture(const std::string& name) con
 }
 
 void D3DUtil::AddCachedTexture(std::shared_ptr<Texture> texture, const std::string& name) {
-  if (cache_.size() == cache_.capacity()) cache_.reserve(cache_.capacity() + 10);
   cache_.emplace_back(name, std::move(texture));
 }
 
@@ -102,10 +101,14 @@ std::shared_ptr<Texture> D3DUtil::LoadTextureCached(Device& device, const std::s
   std::string path = name;
   for (char& c : path)
     if (c == '\\') c = '/';
-  auto texture = device.CreateTextureFromFile(path);
+  // Only regular files: a FIFO or a device named by a model file would block or never end.
+  auto load = [&device](const std::filesystem::path& file) -> std::shared_ptr<Texture> {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? device.CreateTextureFromFile(file) : nullptr;
+  };
+  auto texture = load(path);
   if (!texture && !texture_folder_.empty())
-    texture = device.CreateTextureFromFile(std::filesystem::path(texture_folder_) /
-                                           std::filesystem::path(path).filename());
+    texture = load(std::filesystem::path(texture_folder_) / std::filesystem::path(path).filename());
   if (!texture) return nullptr;
   AddCachedTexture(texture, name);
   return texture;

@@ -1,20 +1,11 @@
 #include "engine/frame.h"
 
+#include <new>
+
 #include "engine/animation.h"
 #include "engine/xfile/xfile.h"
 
 namespace rigview::engine {
-namespace {
-
-constexpr std::size_t kListStep = 5;  // lists grow five entries at a time
-
-template <typename T>
-void append(std::vector<T>& list, T item) {
-  if (list.size() == list.capacity()) list.reserve(list.capacity() + kListStep);
-  list.push_back(std::move(item));
-}
-
-}  // namespace
 
 void CD3DFrame::SetPreRenderCallback(std::shared_ptr<FrameCallback> cb, std::int32_t id) {
   pre_ = std::move(cb);
@@ -27,10 +18,10 @@ void CD3DFrame::SetPostRenderCallback(std::shared_ptr<FrameCallback> cb, std::in
 }
 
 void CD3DFrame::AddChild(FramePtr child) {
-  append(children_, std::move(child));
+  children_.push_back(std::move(child));  // geometric growth: many children stay linear
 }
 void CD3DFrame::AddMesh(MeshPtr mesh) {
-  append(meshes_, std::move(mesh));
+  meshes_.push_back(std::move(mesh));
 }
 
 MeshPtr CD3DFrame::AddD3DXMesh(std::shared_ptr<MeshGeometry> geometry) {
@@ -212,6 +203,8 @@ bool CD3DFrame::InitFromFile(Device& dev, const std::filesystem::path& file, CD3
       }
     } catch (const x::XFileError&) {
       // This object is abandoned; what it had already attached stays.
+    } catch (const std::bad_alloc&) {
+      // So is one too large for the memory there is.
     }
   }
   if (parent) parent->AddChild(shared_from_this());

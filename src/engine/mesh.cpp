@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numeric>
 
 #include "engine/math/math.h"
@@ -56,6 +57,7 @@ bool CD3DMesh::InitFromFile(Device& dev, const std::filesystem::path& file, Text
     for (const auto& o : f.objects)
       if (const x::XObject* m = first_mesh(*o, 0)) return InitFromXOF(dev, *m, textures);
   } catch (const x::XFileError&) {
+  } catch (const std::bad_alloc&) {
   }
   return false;
 }

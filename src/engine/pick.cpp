@@ -2,14 +2,7 @@
 
 namespace rigview::engine {
 namespace {
-constexpr std::size_t kStep = 10;  // the lists grow ten entries at a time
 constexpr float kFar = 1e38f;
-
-template <typename T>
-void append(std::vector<T>& list, T item) {
-  if (list.size() == list.capacity()) list.reserve(list.capacity() + kStep);
-  list.push_back(item);
-}
 }  // namespace
 
 bool CD3DPick::GetRecord(int i, float& u, float& v, float& dist, std::uint32_t& face) const {
@@ -56,9 +49,9 @@ bool CD3DPick::ViewportPickEx(CD3DFrame& frame, const Viewport& viewport, const 
   for (const auto& mesh : frame.meshes()) {
     if (mesh->mesh) {
       if (const auto hit = mesh->mesh->intersect(origin, dir)) {
-        append(records_, Record{1, hit->face, hit->u, hit->v, hit->dist});
-        append(frames_, &frame);
-        append(meshes_, mesh.get());
+        records_.push_back(Record{1, hit->face, hit->u, hit->v, hit->dist});
+        frames_.push_back(&frame);
+        meshes_.push_back(mesh.get());
       }
     }
     result = true;

@@ -10,6 +10,7 @@
 #include "scan/scan_observer.h"
 #include "scan/wmi/locator.h"
 #include "scan/wmi/provider.h"
+#include "util/file_write.h"
 
 namespace rigview {
 
@@ -29,10 +30,10 @@ class ReportScanner {
   ReportScanner(wmi::Provider& provider, WmiConnection connection, ScanObserver& observer)
       : provider_(provider), connection_(std::move(connection)), observer_(observer) {}
 
-  // Runs every collector, then writes the report. False when the file could not be written.
-  bool scan_pc(const std::filesystem::path& report);
-  // Writes report_text and one more line end, whole: a temporary file renamed over the old one.
-  bool save_report(const std::filesystem::path& report) const;
+  // Runs every collector, then writes the report; the result says whether and why the write failed.
+  WriteResult scan_pc(const std::filesystem::path& report);
+  // Writes report_text and one more line end, whole (see write_file; "-" is standard output).
+  WriteResult save_report(const std::filesystem::path& report) const;
 
   const std::string& report_text() const { return report_text_; }
 

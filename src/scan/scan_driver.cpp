@@ -4,7 +4,7 @@
 
 #include "scan/collector_table.h"
 #include "scan/repwmi.h"
-#include "util/atomic_file.h"
+#include "util/file_write.h"
 #include "util/text.h"
 
 namespace rigview {
@@ -21,7 +21,7 @@ std::string report_line_text(std::string_view value) {
   return text;
 }
 
-bool ReportScanner::scan_pc(const std::filesystem::path& report) {
+WriteResult ReportScanner::scan_pc(const std::filesystem::path& report) {
   report_text_.clear();
   section_values_.clear();
   current_value_.clear();
@@ -38,8 +38,8 @@ bool ReportScanner::scan_pc(const std::filesystem::path& report) {
   return save_report(report);
 }
 
-bool ReportScanner::save_report(const std::filesystem::path& report) const {
-  return write_file_atomically(report, report_text_ + std::string(kLineEnd));
+WriteResult ReportScanner::save_report(const std::filesystem::path& report) const {
+  return write_file(report, report_text_ + std::string(kLineEnd));
 }
 
 }  // namespace rigview

@@ -30,6 +30,10 @@ namespace rigview {
 // Valid UTF-8 passes unchanged; each byte that does not belong to a valid sequence becomes U+FFFD.
 std::string repair_utf8(std::string_view text);
 
+// Text safe to print on one line of a terminal: every control character (C0 with TAB and line breaks,
+// DEL, and the C1 range written as UTF-8) becomes a space; other bytes pass unchanged.
+std::string printable_text(std::string_view text);
+
 }  // namespace rigview
 
 namespace rigview {

@@ -28,3 +28,10 @@ if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accep
 [ "$("$cli" pick 315 445 | tr -d '\n')" = "" ]
 if "$cli" render --out "$out/x.png" --do fly 2>/dev/null; then echo "an unknown command was accepted"; exit 1; fi
 if "$cli" pick 1 2>/dev/null; then echo "a pick without Y was accepted"; exit 1; fi
+# Standard output, and a full device reported as such instead of a missing picture passing as drawn.
+[ "$("$cli" render --out - --size 8x8 "$data/x/lit_cube.x" | head -c 8 | od -An -tx1 | tr -d ' \n')" = \
+  "89504e470d0a1a0a" ]
+status=0
+"$cli" render --out /dev/full --size 8x8 "$data/x/lit_cube.x" 2>"$out/err" || status=$?
+[ "$status" -eq 1 ] && grep -qF "cannot write '/dev/full': No space left on device" "$out/err" || {
+  echo "render to /dev/full: exit $status, $(cat "$out/err")"; exit 1; }

@@ -30,3 +30,18 @@ if "$cli" scan --privileged --sysroot "$data/sysroots/desktop" --out "$out/x" 2>
   echo "--privileged with --sysroot was accepted"; exit 1
 fi
 [ ! -e "$out/x" ] || { echo "a refused scan wrote a report"; exit 1; }
+# Where the report goes: standard output, devices and links to them in place, failures with their reason.
+"$cli" scan --fixture "$data/desktop.fixture.json" --out - | cmp - "$data/desktop.report"
+ln -s /dev/null "$out/null"
+"$cli" scan --fixture "$data/desktop.fixture.json" --out "$out/null"
+[ -L "$out/null" ] || { echo "the link to /dev/null was replaced"; exit 1; }
+fails_with() {  # REASON ARGS...: exit status 1 and the file and the reason on stderr
+  local reason="$1" status=0
+  shift
+  "$cli" scan --fixture "$data/desktop.fixture.json" "$@" 2>"$out/err" || status=$?
+  [ "$status" -eq 1 ] && grep -qF "'${*: -1}': $reason" "$out/err" || {
+    echo "scan $*: exit $status, $(cat "$out/err")"; exit 1; }
+}
+fails_with "No space left on device" --out /dev/full
+fails_with "Is a directory" --out "$out"
+fails_with "No such file or directory" --out "$out/missing/report"

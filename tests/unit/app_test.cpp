@@ -119,7 +119,7 @@ TEST(SettingsFile, WritesTheNineLinesAndReadsThemBack) {
   s.camera_pan_x = 2;
   s.background_colour = 4210752;
   s.wmi_namespace = "root\\cimv2";
-  ASSERT_TRUE(write_settings(path, s));
+  ASSERT_TRUE(write_settings(path, s).ok());
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "some text\r\n\r\n-10 \r\n 0 \r\n 2 \r\n 4210752 \r\nNAME\r\n\r\nroot\\cimv2\r\n");
@@ -127,7 +127,7 @@ TEST(SettingsFile, WritesTheNineLinesAndReadsThemBack) {
   s.camera_pan_y = -3;
   s.label_mode = "IPNAME";
   s.wmi_namespace = "root\\other";
-  ASSERT_TRUE(write_settings(path, s));
+  ASSERT_TRUE(write_settings(path, s).ok());
   const Settings r = read_settings(path);
   EXPECT_EQ(r.pass_through, "some text");
   EXPECT_EQ(r.camera_zoom, -10);
@@ -136,6 +136,77 @@ TEST(SettingsFile, WritesTheNineLinesAndReadsThemBack) {
   EXPECT_EQ(r.background_colour, 4210752u);
   EXPECT_EQ(r.label_mode, "IPNAME");
   EXPECT_EQ(r.wmi_namespace, "root\\other");
+}
+
+TEST(SettingsFile, NumbersWithExponentsAndNonFiniteText) {
+  // Line 4 (camera_pan_y, a float) and line 6 (the colour, rounded to an integer) of each case.
+  struct Case {
+    const char* line;
+    float pan;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {
+      {"inf", 0, 0},
+      {"-inf", 0, 0},
+      {"nan", 0, 0},
+      {"infinity", 0, 0},
+      {"1e999", 0, 0},
+      {"1e39", 0, 0},
+      {"2.5e3x", 2500, 2500},
+      {"1e", 1, 1},
+      {"3402436826", 3402436826.0f, 3402436826u},
+      {"1.25801e-07", 1.25801e-07f, 0},
+      {"3.40282347e+38", 3.40282347e+38f, 0},
+      {"-1E2", -100, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("x\r\n\r\n-10\r\n") + c.line + "\r\n0\r\n" + c.line + "\r\n";
+    const Settings r = parse_settings(text);
+    EXPECT_EQ(r.camera_pan_y, c.pan) << c.line;
+    EXPECT_EQ(r.background_colour, c.colour) << c.line;
+  }
+}
+
+TEST(SettingsFile, EveryValueReadsBackAsItself) {
+  const float floats[] = {0.0f,
+                          -0.0f,
+                          1.0f,
+                          -10.0f,
+                          0.1f,
+                          -3.3f,
+                          1.25801e-07f,
+                          3.40282347e+38f,
+                          -3.40282347e+38f,
+                          1.17549435e-38f,
+                          1.4e-45f,
+                          16777217.0f,
+                          123456.789f};
+  const std::uint32_t colours[] = {0, 1, 4210752, 0xFFFFFF, 3402436826u, 0xFFFFFFFFu};
+  for (const float f : floats)
+    for (const std::uint32_t c : colours) {
+      Settings s;
+      s.camera_zoom = f;
+      s.camera_pan_x = -f;
+      s.camera_pan_y = f / 3;
+      s.background_colour = c;
+      const std::string text = settings_text(s);
+      EXPECT_EQ(settings_number(f).find_first_of("eE"), std::string::npos) << "plain decimal text, " << f;
+      const Settings r = parse_settings(text);
+      EXPECT_EQ(r.camera_zoom, s.camera_zoom) << text;
+      EXPECT_EQ(r.camera_pan_x, s.camera_pan_x) << text;
+      EXPECT_EQ(r.camera_pan_y, s.camera_pan_y) << text;
+      EXPECT_EQ(r.background_colour, c) << text;
+    }
+}
+
+TEST(SettingsFile, UnreadableFileGivesDefaultsAndTheReason) {
+  std::error_code error;
+  EXPECT_EQ(read_settings("/nonexistent/tvrsc.ini", error).camera_zoom, -10);
+  EXPECT_FALSE(error) << "no file yet is not an error";
+  EXPECT_EQ(read_settings("/", error).wmi_namespace, "root\\cimv2");
+  EXPECT_EQ(error, std::errc::is_a_directory);
+  EXPECT_EQ(read_settings("/dev/zero", error).camera_zoom, -10) << "returns at once";
+  EXPECT_EQ(error.message(), "Not a regular file");
 }
 
 TEST(SettingsFile, NumberLinesReadTheirLeadingNumber) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/tree_command.h"
+#include "report_fixture.h"
 
 namespace rigview::cli {
 namespace {
@@ -50,6 +51,25 @@ TEST(CliTree, JsonHoldsTheSameTree) {
   EXPECT_EQ(doc["slots_on"].size(), 20u);
 }
 
+TEST(CliTree, ControlCharactersInTextsBecomeSpaces) {
+  const auto path = std::filesystem::temp_directory_path() / "rigview-control-chars.report";
+  std::ofstream(path, std::ios::binary) << test::make_report({{SectionId::Fan,
+                                                               {{"Fan\tone\x1b]0;title\x07 \xc2\x9b"
+                                                                 "2J"}}}});
+  const CliResult text = run({"--report", path.string(), "--host", "H", "--ip", "I"});
+  EXPECT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("Fan one ]0;title   2J"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("slots on:", 0) != 0) {
+      EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    }
+  const CliResult json = run({"--report", path.string(), "--host", "H", "--ip", "I", "--json"});
+  EXPECT_NE(json.out.find("Fan\\tone\\u001b]0;title\\u0007"), std::string::npos) << "JSON escapes them";
+  std::filesystem::remove(path);
+}
+
 TEST(CliTree, MissingReportPrintsCategoriesOnly) {
   const CliResult r = run({"--report", "/nonexistent/report", "--host", "H", "--ip", "I"});
   EXPECT_EQ(r.code, 0);
@@ -75,8 +95,8 @@ TEST(CliTree, BadArgumentsFailWithAMessage) {
     EXPECT_TRUE(r.out.empty());
   }
   const CliResult dir = run({"--report", kData});
-  EXPECT_EQ(dir.code, 1);
-  EXPECT_NE(dir.err.find("is a directory"), std::string::npos);
+  EXPECT_EQ(dir.code, 2) << "a folder is a bad argument like any other";
+  EXPECT_NE(dir.err.find("Is a directory"), std::string::npos);
 }
 
 }  // namespace

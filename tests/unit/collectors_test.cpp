@@ -154,7 +154,7 @@ TEST(ScanPc, ProgressStatusAndYields) {
   ReportScanner scanner(provider, {}, observer);
   const auto dir = std::filesystem::temp_directory_path() / "rigview-scan-test";
   std::filesystem::create_directories(dir);
-  ASSERT_TRUE(scanner.scan_pc(dir / "report"));
+  ASSERT_TRUE(scanner.scan_pc(dir / "report").ok());
   ASSERT_EQ(observer.bar.size(), 33u);
   EXPECT_EQ(observer.bar[0], 250);
   EXPECT_EQ(observer.bar[31], 8000);
@@ -183,14 +183,17 @@ TEST(ScanPc, SecondScanReplacesTheReportAndFailureToWriteIsReported) {
   ScanObserver quiet;
   auto many = wmi::FixtureProvider::from_text(
       fixture(R"("Win32_Fan": [{"Description": "A"}, {"Description": "B"}])"));
-  ASSERT_TRUE(ReportScanner(many, {}, quiet).scan_pc(dir / "report"));
+  ASSERT_TRUE(ReportScanner(many, {}, quiet).scan_pc(dir / "report").ok());
   const std::string first = read_all();
   auto none = wmi::FixtureProvider::from_text(fixture(""));
   ReportScanner second(none, {}, quiet);
-  ASSERT_TRUE(second.scan_pc(dir / "report"));
+  ASSERT_TRUE(second.scan_pc(dir / "report").ok());
   EXPECT_EQ(read_all(), second.report_text() + "\r\n");
   EXPECT_LT(read_all().size(), first.size());
-  EXPECT_FALSE(second.scan_pc(dir / "missing-folder" / "report"));
+  const WriteResult failed = second.scan_pc(dir / "missing-folder" / "report");
+  EXPECT_EQ(failed.error(), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(failed.message(),
+            "cannot write '" + (dir / "missing-folder" / "report").string() + "': No such file or directory");
   EXPECT_EQ(read_all(), second.report_text() + "\r\n") << "the old report is left whole";
   std::filesystem::remove_all(dir);
 }

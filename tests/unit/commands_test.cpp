@@ -303,6 +303,16 @@ TEST(SettingsDialog, CacheCleanUpStaysInsideItsFolders) {
   EXPECT_FALSE(std::filesystem::exists(root / "node1/sen_cpu"));
   EXPECT_TRUE(std::filesystem::exists(root / "node1/keep.txt"));
   EXPECT_TRUE(std::filesystem::exists(root / "report")) << "the local report is not the cache's";
+
+  // A node folder that is a link to another folder is refused; a cache file that is a link goes as a link.
+  std::filesystem::create_directories(root / "elsewhere");
+  std::ofstream(root / "elsewhere" / "sen_cpu") << "x";
+  std::filesystem::create_directory_symlink(root / "elsewhere", root / "linked");
+  std::filesystem::create_directories(root / "node2");
+  std::filesystem::create_symlink(root / "elsewhere" / "sen_cpu", root / "node2" / "sen_cpu");
+  EXPECT_EQ(clean_node_cache(root, {"linked", "node2"}, nullptr), 1);
+  EXPECT_TRUE(std::filesystem::exists(root / "elsewhere" / "sen_cpu")) << "nothing deleted through a link";
+  EXPECT_FALSE(std::filesystem::is_symlink(root / "node2" / "sen_cpu"));
 }
 
 }  // namespace

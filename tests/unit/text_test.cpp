@@ -5,6 +5,23 @@
 namespace rigview {
 namespace {
 
+TEST(Text, PrintableTextTurnsControlCharactersIntoSpaces) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\tb", "a b"},
+      {"red\x1b[31m", "red [31m"},
+      {"line\r\nbreak", "line  break"},
+      {std::string("nul\0x", 5), "nul x"},
+      {"del\x7f", "del "},
+      {"csi\xc2\x9b"
+       "2J",
+       "csi 2J"},                                        // U+009B
+      {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // é and a no-break space stay
+      {"lone \xc2", "lone \xc2"},
+      {"bad \x9b byte", "bad \x9b byte"},  // not UTF-8: passes as it is, as the report gave it
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(printable_text(in), out) << in;
+}
+
 TEST(Text, FirstPositionCountsFromOne) {
   EXPECT_EQ(first_position("PCI EXPRESS X16", "EXPRESS"), 5u);
   EXPECT_EQ(first_position("16 PCI 16", "16"), 1u) << "first occurrence only";

@@ -1,4 +1,5 @@
 // The WQL parser, WHERE evaluation and the locator's connection rules.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "scan/wmi/fixture_provider.h"
@@ -104,8 +105,30 @@ TEST(Locator, ConnectsLocallyOnlyAndNeverEchoesThePassword) {
 TEST(FixtureProvider, RejectsMalformedFiles) {
   for (const char* bad :
        {"", "[]", "{}", R"({"namespaces": []})", R"({"namespaces": {"root": []}})",
-        R"({"namespaces": {"root": {"C": {}}}})", R"({"namespaces": {"root": {"C": [1]}}})"})
+        R"({"namespaces": {"root": {"C": {}}}})", R"({"namespaces": {"root": {"C": [1]}}})",
+        R"({"namespaces": {"root": {"C": [{"Speed": 1e999}]}}})", R"({"namespaces": {"root": 1e999}})",
+        "-1e999", "[[[[[[[[[[[[[[[[[[[[", "\"\\ud800\"", "{\"a\": \"\x01\"}"})
     EXPECT_THROW(FixtureProvider::from_text(bad), FixtureError) << bad;
+}
+
+TEST(FixtureProvider, FileThatCannotBeReadIsAClearError) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"/", "Is a directory"},
+      {"/nonexistent/fixture.json", "No such file or directory"},
+      {std::string(RIGVIEW_TEST_DATA) + "/desktop.report", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    try {
+      FixtureProvider::from_file(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const FixtureError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.reason)) << c.path;
+    }
+  }
 }
 
 TEST(ValueText, TextRules) {

@@ -16,8 +16,10 @@ std::vector<std::uint8_t> inflate_mszip(std::span<const std::uint8_t> body) {
   std::memcpy(&total, body.data(), 4);
   if (total < 16) throw XFileError("compressed file announces no content");
   const std::size_t expected = total - 16;
-  // No block inflates to more than 32 KiB from at least a few bytes: bound what we accept by the input.
+  // Checked before anything is allocated: deflate inflates at most 1032 times, and no model needs more
+  // than kMaxContent.
   if (expected > body.size() * 1032 + 32768) throw XFileError("compressed size out of proportion");
+  if (expected > kMaxContent) throw XFileError("compressed content larger than 64 MiB");
   std::vector<std::uint8_t> out;
   out.reserve(expected);
   std::size_t pos = 4;

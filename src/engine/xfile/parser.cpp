@@ -1,12 +1,13 @@
 #include <cctype>
-#include <fstream>
 #include <map>
+#include <new>
 #include <string>
 
 #include "engine/xfile/binary_lexer.h"
 #include "engine/xfile/text_lexer.h"
 #include "engine/xfile/tokens.h"
 #include "engine/xfile/xfile.h"
+#include "util/file_read.h"
 
 namespace rigview::engine::x {
 
@@ -227,9 +228,7 @@ bool header_is(std::span<const std::uint8_t> b, std::size_t at, std::string_view
   return std::string_view(reinterpret_cast<const char*>(b.data()) + at, s.size()) == s;
 }
 
-}  // namespace
-
-XFile parse_xfile(std::span<const std::uint8_t> bytes) {
+XFile parse_bytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 16 || !header_is(bytes, 0, "xof ")) throw XFileError("not a .x file");
   if (!header_is(bytes, 4, "03")) throw XFileError("unsupported .x version");
   const bool double_floats = header_is(bytes, 12, "0064");
@@ -259,15 +258,22 @@ XFile parse_xfile(std::span<const std::uint8_t> bytes) {
   return file;
 }
 
+}  // namespace
+
+XFile parse_xfile(std::span<const std::uint8_t> bytes) {
+  try {
+    return parse_bytes(bytes);
+  } catch (const std::bad_alloc&) {
+    throw XFileError("not enough memory to read the file");
+  }
+}
+
 XFile load_xfile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw XFileError("cannot open " + path.string());
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw XFileError("cannot read " + path.string());
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw XFileError("cannot read " + path.string());
-  return parse_xfile(bytes);
+  std::string bytes;
+  // Only regular files: a FIFO or a device would block or never end.
+  if (const std::error_code ec = read_file(path, bytes, kMaxContent, FileKind::RegularOnly))
+    throw XFileError(read_failure(path, ec));
+  return parse_xfile({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace rigview::engine::x

@@ -66,10 +66,15 @@ struct XFile {
   int objects_abandoned = 0;                      // top-level objects dropped for an error inside them
 };
 
-// Parses a whole file held in memory. Throws XFileError for a bad header or a damaged compressed
-// stream; an error inside one top-level object abandons that object only.
+// The largest file, and the largest content a compressed file may inflate to, that is read: far beyond
+// any real model, and small enough that parsing it stays within a few hundred MiB of memory.
+inline constexpr std::size_t kMaxContent = 64u << 20;
+
+// Parses a whole file held in memory. Throws XFileError for a bad header, a damaged compressed stream,
+// content beyond kMaxContent or memory running out; an error inside one top-level object abandons that
+// object only.
 XFile parse_xfile(std::span<const std::uint8_t> bytes);
-// Reads and parses a file; throws XFileError when it cannot be read.
+// Reads and parses a regular file; throws XFileError ("cannot read 'FILE': REASON") when it cannot be read.
 XFile load_xfile(const std::filesystem::path& path);
 
 // The standard templates (Mesh, Frame, Material, AnimationKey, ...), by name without case.

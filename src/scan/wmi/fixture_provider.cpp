@@ -1,12 +1,15 @@
 #include "scan/wmi/fixture_provider.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "util/file_read.h"
 #include "util/text.h"
 
 namespace rigview::wmi {
 namespace {
+
+// Far beyond any recorded machine; keeps a mistaken huge file from exhausting memory.
+constexpr std::size_t kMaxFixtureBytes = 64u << 20;
 
 // JSON strings, integers and booleans are readable values; null, arrays and anything else are not.
 Value to_value(const nlohmann::json& j, int depth = 0) {
@@ -27,7 +30,7 @@ FixtureProvider FixtureProvider::from_text(const std::string& json) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range alike
     throw FixtureError(std::string("not valid JSON: ") + e.what());
   }
   if (!doc.is_object() || !doc.contains("namespaces") || !doc["namespaces"].is_object())
@@ -51,9 +54,8 @@ FixtureProvider FixtureProvider::from_text(const std::string& json) {
 }
 
 FixtureProvider FixtureProvider::from_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FixtureError("cannot open " + path.string());
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string text;
+  if (const std::error_code ec = read_file(path, text, kMaxFixtureBytes)) throw FixtureError(ec.message());
   return from_text(text);
 }
 

@@ -18,6 +18,8 @@ class FixtureProvider : public Provider {
  public:
   // Throws FixtureError when the text is not JSON of that shape.
   static FixtureProvider from_text(const std::string& json);
+  // Throws FixtureError with the reason ("Is a directory", "File too large", ...) when the file cannot be
+  // read or is not a fixture; the message leaves naming the file to the caller.
   static FixtureProvider from_file(const std::filesystem::path& path);
 
   bool has_namespace(std::string_view name) const override;

@@ -1,0 +1,13 @@
+#pragma once
+// Saving a rendered frame as PNG, with the write's failure and its reason reported.
+#include <filesystem>
+
+#include "engine/image.h"
+#include "util/file_write.h"
+
+namespace rigview::engine {
+
+// Encodes the image as 8-bit RGBA PNG and writes it with write_file ("-" is standard output).
+WriteResult write_png(const Image& image, const std::filesystem::path& path);
+
+}  // namespace rigview::engine
