@@ -52,6 +52,20 @@ rigview::app::Frmmain::ProviderFactory provider_factory(const rigview::cmdline::
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer on a terminal without a display, so Qt is not started for them.
+  try {
+    const rigview::cmdline::Args early(std::vector<std::string>(argv + 1, argv + argc), kCommand);
+    if (early.flag("--help")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (early.flag("--version")) {
+      std::printf("%s\n", rigview::cmdline::version_line("rigview").c_str());
+      return 0;
+    }
+  } catch (const rigview::cmdline::UsageError&) {
+    // Qt's own options (-platform, ...) are not in our table: judged once QApplication has taken them.
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("rigview");
   QApplication::setDesktopFileName("rigview");  // ties the windows to the installed desktop entry
