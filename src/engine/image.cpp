@@ -1,7 +1,8 @@
 #include "engine/image.h"
 
+#include "engine/png_file.h"
+
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <fstream>
 
@@ -22,15 +23,7 @@ std::optional<Image> load_image(const std::filesystem::path& path) {
 }
 
 bool save_png(const Image& image, const std::filesystem::path& path) {
-  std::vector<unsigned char> rgba(image.pixels.size() * 4);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const std::uint32_t c = image.pixels[i];
-    rgba[i * 4 + 0] = static_cast<unsigned char>(c >> 16);
-    rgba[i * 4 + 1] = static_cast<unsigned char>(c >> 8);
-    rgba[i * 4 + 2] = static_cast<unsigned char>(c);
-    rgba[i * 4 + 3] = static_cast<unsigned char>(c >> 24);
-  }
-  return stbi_write_png(path.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4) != 0;
+  return write_png(image, path).ok();
 }
 
 }  // namespace rigview::engine
