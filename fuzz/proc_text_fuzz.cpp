@@ -1,4 +1,5 @@
-// libFuzzer target: any text as /proc/cpuinfo and as /proc/bus/input/devices, every field read back.
+// libFuzzer target: any text as /proc/cpuinfo, /proc/meminfo and /proc/bus/input/devices, every field
+// read back.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::size_t total = 0;
   for (const auto& cpu : rigview::parse_cpuinfo(text))
-    total += cpu.package.size() + cpu.model.size() + cpu.vendor.size();
+    total += cpu.package.size() + cpu.model.size() + cpu.vendor.size() + cpu.mhz.value_or(0) +
+             cpu.cores.value_or(0) + cpu.threads.value_or(0);
+  for (const char* key : {"MemTotal", "MemAvailable"}) total += rigview::meminfo_kib(text, key).value_or(0);
   for (const auto& device : rigview::parse_input_devices(text)) {
     total += device.name.size() + device.phys.size() + device.uniq.size() + device.handlers.size();
     for (unsigned code : {0u, 16u, 30u, 44u, 63u, 64u, 767u})

@@ -1,6 +1,6 @@
-// libFuzzer target: any bytes as the attributes of a power supply and of an hwmon chip. The input is
-// split at NUL bytes: a chip name, then (file name, text) pairs; the first three pieces also serve as a
-// power supply's type, scope and present texts.
+// libFuzzer target: any bytes as the attributes of a power supply, of an hwmon chip and of CPU caches. The
+// input is split at NUL bytes: a chip name, then (file name, text) pairs; the first three pieces also serve
+// as a power supply's type, scope and present texts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const rigview::HwmonChip chip = rigview::parse_hwmon_chip(pieces[0], attributes);
   total += chip.spinning_fans() + chip.has_temperature;
   for (const auto& fan : chip.fans) total += fan.label.size() + fan.channel.size();
+  for (const auto& p : pieces) total += rigview::parse_cache_kib(p).value_or(0);
   return total == static_cast<std::size_t>(-1) ? 1 : 0;
 }

@@ -27,51 +27,6 @@ Value string_field(const SmbiosStructure& s, std::size_t offset) {
   return string_or_null(s.string(offset));
 }
 
-// Memory form factors: SMBIOS code (type 17, offset 0Eh) -> CIM FormFactor code; 0 for those CIM lacks.
-constexpr std::array<int, 17> kSmbiosToCimFormFactor = {
-    0,   // 00 (invalid)
-    1,   // 01 Other
-    0,   // 02 Unknown
-    7,   // 03 SIMM
-    2,   // 04 SIP
-    0,   // 05 Chip
-    3,   // 06 DIP
-    4,   // 07 ZIP
-    6,   // 08 Proprietary Card
-    8,   // 09 DIMM
-    9,   // 0A TSOP
-    0,   // 0B Row of chips
-    11,  // 0C RIMM
-    12,  // 0D SODIMM
-    13,  // 0E SRIMM
-    24,  // 0F FB-DIMM
-    0,   // 10 Die
-};
-
-// The udev helper's form factor texts -> CIM codes.
-struct FormFactorName {
-  std::string_view text;
-  int cim;
-};
-constexpr std::array<FormFactorName, 16> kUdevFormFactors = {{
-    {"Other", 1},
-    {"Unknown", 0},
-    {"SIMM", 7},
-    {"SIP", 2},
-    {"Chip", 0},
-    {"DIP", 3},
-    {"ZIP", 4},
-    {"Proprietary Card", 6},
-    {"DIMM", 8},
-    {"TSOP", 9},
-    {"Row Of Chips", 0},
-    {"RIMM", 11},
-    {"SODIMM", 12},
-    {"SRIMM", 13},
-    {"FB-DIMM", 24},
-    {"Die", 0},
-}};
-
 // Cooling device types (type 27, offset 06h, bits 4:0) by the class they belong to.
 enum class Cooling { Fan, HeatPipe, Refrigeration, Other };
 Cooling cooling_kind(std::uint8_t type_and_status) {
@@ -171,41 +126,6 @@ std::vector<Instance> read_enclosure(LinuxSources& src) {
   if (auto type = src.root.number(std::string(kDmiId) + "chassis_type"))
     out.push_back({{"ChassisTypes", Value::array({Value::of(static_cast<std::int64_t>(*type))})},
                    {"LockPresent", Value::of(false)}});
-  return out;
-}
-
-std::vector<Instance> read_physical_memory(LinuxSources& src) {
-  std::vector<Instance> out;
-  if (src.has_smbios(smbios::kMemoryDevice)) {
-    using namespace smbios::memory_device;
-    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kMemoryDevice)) {
-      const std::uint16_t size = s->word(kSize).value_or(kSizeEmpty);
-      if (size == kSizeEmpty || size == kSizeUnknown) continue;
-      const std::uint8_t ff = s->byte(kFormFactor).value_or(kFormFactorUnknown);
-      const int cim = ff < kSmbiosToCimFormFactor.size() ? kSmbiosToCimFormFactor[ff] : 0;
-      out.push_back({{"FormFactor", Value::of(cim)}});
-    }
-    return out;
-  }
-  // systemd's dmi_memory_id decodes type 17 at boot and stores it on the dmi device.
-  const UdevProperties props = src.names.udev("+dmi:id");
-  for (int n = 0; n < 256; ++n) {
-    const std::string prefix = "MEMORY_DEVICE_" + std::to_string(n) + "_";
-    const auto ff = props.find(prefix + "FORM_FACTOR");
-    const auto present = props.find(prefix + "PRESENT");
-    const auto size = props.find(prefix + "SIZE");
-    if (ff == props.end() && present == props.end() && size == props.end()) {
-      if (n > 0) break;
-      continue;
-    }
-    if (present != props.end() && present->second == "0") continue;
-    if (size == props.end() && present == props.end()) continue;
-    int cim = 0;
-    if (ff != props.end())
-      for (const auto& f : kUdevFormFactors)
-        if (f.text == ff->second) cim = f.cim;
-    out.push_back({{"FormFactor", Value::of(cim)}});
-  }
   return out;
 }
 

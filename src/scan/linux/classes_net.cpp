@@ -1,7 +1,9 @@
 // Network adapters: the interfaces that belong to a device, named from the device databases.
+#include <limits>
 #include <set>
 #include <tuple>
 
+#include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
 
@@ -16,6 +18,7 @@ constexpr int kArphrdEther = 1;
 struct Adapter {
   std::string name, maker;
   bool wireless = false, ethernet = false;
+  std::string iface, device_path;  // "enp5s0"; the resolved device link
 };
 
 std::vector<Adapter> adapters(LinuxSources& src) {
@@ -52,11 +55,35 @@ std::vector<Adapter> adapters(LinuxSources& src) {
         model = iface;  // a platform device: nothing names it but its interface
       }
     }
+    a.iface = iface;
+    a.device_path = path;
     a.maker = vendor;
     a.name = vendor.empty() ? model : vendor + " " + model;
     out.push_back(std::move(a));
   }
   return out;
+}
+
+// The interface's hardware address as Windows writes it: upper-case, colon-separated.
+std::optional<std::string> mac_address(LinuxSources& src, const std::string& dir) {
+  const auto address = src.root.text(dir + "/address");
+  if (!address || address->find_first_not_of("0:") == std::string::npos) return std::nullopt;
+  return to_upper(*address);
+}
+
+void add_adapter_details(Instance& adapter, LinuxSources& src, const Adapter& a) {
+  const std::string dir = "/sys/class/net/" + a.iface;
+  adapter.set("NetConnectionID", Value::of(a.iface));
+  adapter.set("PhysicalAdapter", Value::of(true));  // only interfaces with a device are listed
+  add_text(adapter, "MACAddress", mac_address(src, dir));
+  // Mb/s while the link is up; -1 or unreadable without a link, and Wi-Fi has none.
+  constexpr long long kBitsPerMegabit = 1'000'000;
+  if (const auto mbps = src.root.number(dir + "/speed");
+      mbps && *mbps > 0 && *mbps <= std::numeric_limits<long long>::max() / kBitsPerMegabit)
+    add_integer(adapter, "Speed", *mbps * kBitsPerMegabit);
+  add_text(adapter, "ServiceName", src.driver(a.device_path));
+  if (LinuxSources::usb_device(a.device_path)) return;
+  if (const auto pci = src.pci_parent(a.device_path)) add_text(adapter, "PNPDeviceID", src.pci_pnp_id(*pci));
 }
 
 }  // namespace
@@ -67,9 +94,11 @@ std::vector<Instance> read_network_adapters(LinuxSources& src) {
     Value type = a.wireless   ? Value::of("Wireless")
                  : a.ethernet ? Value::of("Ethernet 802.3")
                               : Value::null();
-    out.push_back({{"AdapterType", type},
-                   {"Name", Value::of(a.name)},
-                   {"Manufacturer", a.maker.empty() ? Value::null() : Value::of(a.maker)}});
+    Instance adapter{{"AdapterType", type},
+                     {"Name", Value::of(a.name)},
+                     {"Manufacturer", a.maker.empty() ? Value::null() : Value::of(a.maker)}};
+    add_adapter_details(adapter, src, a);
+    out.push_back(std::move(adapter));
   }
   return out;
 }

@@ -1,4 +1,7 @@
 // Disks, optical, floppy and tape drives, from the block and SCSI classes of sysfs.
+#include <limits>
+
+#include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
 
@@ -77,6 +80,38 @@ std::optional<std::string> ata_identify_model(LinuxSources& src, const std::stri
   return std::nullopt;
 }
 
+std::optional<std::string> first_of(std::initializer_list<std::optional<std::string>> sources) {
+  for (const auto& s : sources)
+    if (s && !trim_spaces(*s).empty()) return s;
+  return std::nullopt;
+}
+
+std::optional<std::string> udev_value(const UdevProperties& props, const char* key) {
+  const auto it = props.find(key);
+  return it == props.end() ? std::nullopt : std::optional(it->second);
+}
+
+// What a user looks a disk up by: its node, size, serial number and firmware. The serial and firmware
+// come from udev (the drive's own IDENTIFY or INQUIRY data), else from the attributes NVMe and SCSI
+// devices carry; a card-reader slot without a card has no size.
+void add_disk_details(Instance& disk, LinuxSources& src, const std::string& block,
+                      const UdevProperties& props) {
+  const std::string dir = "/sys/block/" + block;
+  disk.set("Caption", disk.get("Model"));
+  disk.set("DeviceID", Value::of("/dev/" + block));
+  constexpr long long kSectorBytes = 512;  // the block layer counts in 512-byte sectors, whatever the drive's
+  if (const auto sectors = src.root.number(dir + "/size");
+      sectors && *sectors > 0 && *sectors <= std::numeric_limits<long long>::max() / kSectorBytes)
+    add_integer(disk, "Size", *sectors * kSectorBytes);
+  add_text(disk, "SerialNumber",
+           first_of({udev_value(props, "ID_SERIAL_SHORT"), src.root.text(dir + "/device/serial")}));
+  add_text(disk, "FirmwareRevision",
+           first_of({udev_value(props, "ID_REVISION"), src.root.text(dir + "/device/firmware_rev"),
+                     src.root.text(dir + "/device/rev")}));
+  if (const auto removable = src.root.number(dir + "/removable"))
+    disk.set("MediaType", Value::of(*removable ? "Removable Media" : "Fixed hard disk media"));
+}
+
 }  // namespace
 
 std::vector<Instance> read_disk_drives(LinuxSources& src) {
@@ -117,7 +152,9 @@ std::vector<Instance> read_disk_drives(LinuxSources& src) {
       if (model.empty() && starts_with(block, "vd")) model = "VirtIO Block Device";
       if (model.empty() && starts_with(block, "mmcblk")) model = "SD Memory Card";
     }
-    out.push_back({{"InterfaceType", Value::of(interface)}, {"Model", Value::of(model)}});
+    Instance disk{{"InterfaceType", Value::of(interface)}, {"Model", Value::of(model)}};
+    add_disk_details(disk, src, block, props);
+    out.push_back(std::move(disk));
   }
   return out;
 }

@@ -1,8 +1,4 @@
-// The operating system, processors, power supplies and sound devices.
-#include <map>
-#include <set>
-
-#include "scan/linux/proc_text.h"
+// The operating system, power supplies and sound devices.
 #include "scan/linux/sources.h"
 #include "util/text.h"
 
@@ -11,27 +7,6 @@ namespace {
 
 using wmi::Instance;
 using wmi::Value;
-
-std::vector<CpuInfo> cpuinfo(LinuxSources& src) {
-  return parse_cpuinfo(src.root.text("/proc/cpuinfo").value_or(""));
-}
-
-// Processor packages: the distinct physical package ids of the online CPUs, in order of first appearance.
-std::vector<std::string> packages(LinuxSources& src) {
-  std::vector<std::string> ids;
-  std::set<std::string> seen;
-  for (const std::string& cpu : src.root.list("/sys/devices/system/cpu")) {
-    if (cpu.size() < 4 || cpu.rfind("cpu", 0) != 0 ||
-        cpu.find_first_not_of("0123456789", 3) != std::string::npos)
-      continue;
-    const auto id = src.root.text("/sys/devices/system/cpu/" + cpu + "/topology/physical_package_id");
-    if (id && seen.insert(*id).second) ids.push_back(*id);
-  }
-  if (ids.empty())
-    for (const CpuInfo& c : cpuinfo(src))
-      if (seen.insert(c.package).second) ids.push_back(c.package);
-  return ids;
-}
 
 // HD-Audio codec vendors and the name their function goes by.
 struct CodecVendor {
@@ -60,26 +35,6 @@ std::vector<Instance> read_operating_system(LinuxSources& src) {
     if (!caption.empty()) return {{{"Caption", Value::of(caption)}}};
   }
   return {{{"Caption", Value::of("Linux")}}};
-}
-
-std::vector<Instance> read_computer_system(LinuxSources& src) {
-  const auto ids = packages(src);
-  return {{{"NumberOfProcessors", Value::of(static_cast<int>(ids.size()))}}};
-}
-
-std::vector<Instance> read_processors(LinuxSources& src) {
-  const auto cpus = cpuinfo(src);
-  std::vector<Instance> out;
-  for (const std::string& package : packages(src)) {
-    const CpuInfo* first = nullptr;
-    for (const CpuInfo& c : cpus)
-      if (c.package == package && !first) first = &c;
-    if (!first && !cpus.empty()) first = &cpus.front();
-    out.push_back(
-        {{"Manufacturer", first && !first->vendor.empty() ? Value::of(first->vendor) : Value::null()},
-         {"Name", first && !first->model.empty() ? Value::of(first->model) : Value::null()}});
-  }
-  return out;
 }
 
 // What the power stack lists as batteries: the system's own battery and UPSs.

@@ -1,6 +1,7 @@
 #pragma once
 // Parsers of the kernel's text files the scan reads: text in, records out. Reading the files is the
 // class readers' job, so tests and fuzzers can hand these any text.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,15 @@ namespace rigview {
 
 // One "processor" block of /proc/cpuinfo.
 struct CpuInfo {
-  std::string package = "0";  // "physical id"; "0" when the block has none
-  std::string model, vendor;  // "model name", "vendor_id"
+  std::string package = "0";                // "physical id"; "0" when the block has none
+  std::string model, vendor;                // "model name", "vendor_id"
+  std::optional<long long> mhz;             // "cpu MHz", rounded; x86 only
+  std::optional<long long> cores, threads;  // "cpu cores" and "siblings": of the whole package
 };
 std::vector<CpuInfo> parse_cpuinfo(std::string_view text);
+
+// A "Key:   value kB" line of /proc/meminfo, in kibibytes; none when absent or not a number.
+std::optional<long long> meminfo_kib(std::string_view text, std::string_view key);
 
 // One device of /proc/bus/input/devices.
 struct InputDevice {

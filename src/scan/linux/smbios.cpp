@@ -12,6 +12,12 @@ std::optional<std::uint16_t> SmbiosStructure::word(std::size_t offset) const {
   return static_cast<std::uint16_t>(formatted[offset] | (formatted[offset + 1] << 8));
 }
 
+std::optional<std::uint32_t> SmbiosStructure::dword(std::size_t offset) const {
+  const auto low = word(offset), high = word(offset + 2);
+  if (!low || !high) return std::nullopt;
+  return static_cast<std::uint32_t>(*low) | (static_cast<std::uint32_t>(*high) << 16);
+}
+
 std::optional<std::string> SmbiosStructure::string(std::size_t offset) const {
   const auto index = byte(offset);
   if (!index || *index == 0 || *index > strings.size()) return std::nullopt;

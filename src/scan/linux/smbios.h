@@ -14,9 +14,10 @@ struct SmbiosStructure {
   std::vector<std::uint8_t> formatted;  // the whole formatted area, header included
   std::vector<std::string> strings;     // the string set, string 1 first
 
-  // A byte or word of the formatted area by offset; none past its end.
+  // A byte, word or double word of the formatted area by offset; none past its end.
   std::optional<std::uint8_t> byte(std::size_t offset) const;
   std::optional<std::uint16_t> word(std::size_t offset) const;
+  std::optional<std::uint32_t> dword(std::size_t offset) const;
   // The string a string field points to; none for index 0, a dangling index or an offset past the end.
   std::optional<std::string> string(std::size_t offset) const;
 };

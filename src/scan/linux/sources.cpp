@@ -142,6 +142,33 @@ std::pair<std::string, std::string> LinuxSources::usb_names(const std::string& d
   return {vendor, product};
 }
 
+std::optional<std::string> LinuxSources::driver(const std::string& device_path) {
+  const auto bound = root.resolve(device_path + "/driver");
+  if (!bound) return std::nullopt;
+  const auto slash = bound->rfind('/');
+  return slash == std::string::npos ? *bound : bound->substr(slash + 1);
+}
+
+std::optional<std::string> LinuxSources::pci_pnp_id(const std::string& address) {
+  const std::string dir = "/sys/bus/pci/devices/" + address + "/";
+  const auto vendor = root.number(dir + "vendor", 16), device = root.number(dir + "device", 16);
+  if (!vendor || !device) return std::nullopt;
+  char ids[64];
+  std::snprintf(ids, sizeof ids, "PCI\\VEN_%04llX&DEV_%04llX", *vendor & 0xFFFF, *device & 0xFFFF);
+  std::string out = ids;
+  const auto sub_vendor = root.number(dir + "subsystem_vendor", 16);
+  const auto sub_device = root.number(dir + "subsystem_device", 16);
+  if (sub_vendor && sub_device) {
+    std::snprintf(ids, sizeof ids, "&SUBSYS_%04llX%04llX", *sub_device & 0xFFFF, *sub_vendor & 0xFFFF);
+    out += ids;
+  }
+  if (const auto revision = root.number(dir + "revision", 16)) {
+    std::snprintf(ids, sizeof ids, "&REV_%02llX", *revision & 0xFF);
+    out += ids;
+  }
+  return out + "\\" + address;
+}
+
 bool is_pci_function_name(const std::string& part) {
   return part.size() == 12 && part[4] == ':' && part[7] == ':' && part[10] == '.';
 }

@@ -61,6 +61,12 @@ class LinuxSources {
   // strings, else its ids. First the vendor, then the product.
   std::pair<std::string, std::string> usb_names(const std::string& usb_device_path);
 
+  // The name of the driver bound to a sysfs device ("e1000e", "nvidia"); none when unbound.
+  std::optional<std::string> driver(const std::string& device_path);
+  // A PCI function's ids in the Plug and Play form, with the bus address as the instance:
+  // "PCI\VEN_8086&DEV_15F3&SUBSYS_00008086&REV_03\0000:05:00.0"; none when the ids cannot be read.
+  std::optional<std::string> pci_pnp_id(const std::string& address);
+
  private:
   std::optional<std::vector<SmbiosStructure>> smbios_;
   std::optional<std::vector<PciDevice>> pci_;

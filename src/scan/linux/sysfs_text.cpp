@@ -36,6 +36,18 @@ long long reading(std::string_view text) {
 
 }  // namespace
 
+std::optional<long long> parse_cache_kib(std::string_view text) {
+  const std::string trimmed = trim_whitespace(text);
+  if (trimmed.empty()) return std::nullopt;
+  const char unit = trimmed.back();
+  const long long scale = unit == 'K' ? 1 : unit == 'M' ? 1024 : 0;
+  if (scale == 0) return std::nullopt;
+  const auto v = parse_unsigned(std::string_view(trimmed).substr(0, trimmed.size() - 1));
+  if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<long long>::max() / scale))
+    return std::nullopt;
+  return static_cast<long long>(*v) * scale;
+}
+
 bool is_hwmon_attribute(std::string_view file) {
   return (file.starts_with("fan") && (file.ends_with("_input") || file.ends_with("_label"))) ||
          (file.starts_with("temp") && file.ends_with("_input"));

@@ -34,6 +34,9 @@ struct HwmonChip {
   std::size_t spinning_fans() const;
 };
 
+// A CPU cache's size attribute ("32K", "1024K", "2M") in kibibytes; none for anything else.
+std::optional<long long> parse_cache_kib(std::string_view text);
+
 // Whether the scan reads an hwmon attribute of this file name (fanN_input, fanN_label, tempN_input).
 bool is_hwmon_attribute(std::string_view file);
 // A chip from its name and (file name, text) pairs of its attributes; other files are ignored.

@@ -46,16 +46,23 @@ class Tree:
         self.write(f"{dev}/vendor", f"0x{vendor:04x}\n")
         self.write(f"{dev}/device", f"0x{device:04x}\n")
         if driver:
-            self.rel_link(f"{dev}/driver", "/sys/bus/pci/drivers/pcieport")
+            name = driver if isinstance(driver, str) else "pcieport"
+            self.rel_link(f"{dev}/driver", f"/sys/bus/pci/drivers/{name}")
         self.rel_link(f"/sys/bus/pci/devices/{addr}", dev)
+        if isinstance(driver, str):
+            self.write(f"/sys/bus/pci/drivers/{driver}/bind", "")
         if vname:
             self.write(f"/run/udev/data/+pci:{addr}",
                        f"E:ID_VENDOR_FROM_DATABASE={vname}\nE:ID_MODEL_FROM_DATABASE={dname}\n")
         return dev
 
-    def block(self, name, device_dir, devnum, attrs=None, udev=None, device_link=True):
+    def block(self, name, device_dir, devnum, attrs=None, udev=None, device_link=True, sectors=None, removable=None):
         bdir = f"{device_dir}/block/{name}"
         self.write(f"{bdir}/dev", devnum + "\n")
+        if sectors is not None:
+            self.write(f"{bdir}/size", f"{sectors}\n")
+        if removable is not None:
+            self.write(f"{bdir}/removable", f"{removable}\n")
         if device_link:
             self.rel_link(f"{bdir}/device", device_dir)
         for k, v in (attrs or {}).items():
@@ -64,9 +71,13 @@ class Tree:
         if udev:
             self.write(f"/run/udev/data/b{devnum}", "".join(f"E:{k}={v}\n" for k, v in udev.items()))
 
-    def net(self, name, device_dir, ifindex, arp_type=1, wlan=False, udev=None):
+    def net(self, name, device_dir, ifindex, arp_type=1, wlan=False, udev=None, address=None, speed=None):
         ndir = f"{device_dir}/net/{name}" if device_dir else f"/sys/devices/virtual/net/{name}"
         self.write(f"{ndir}/type", f"{arp_type}\n")
+        if address:
+            self.write(f"{ndir}/address", address + "\n")
+        if speed is not None:
+            self.write(f"{ndir}/speed", f"{speed}\n")
         self.write(f"{ndir}/ifindex", f"{ifindex}\n")
         self.write(f"{ndir}/uevent", f"INTERFACE={name}\nIFINDEX={ifindex}\n" + ("DEVTYPE=wlan\n" if wlan else ""))
         if device_dir:
@@ -82,15 +93,35 @@ class Tree:
         d = f"{controller_dir}/{name}" if name.startswith("usb") else None
         return d
 
-    def cpus(self, model, vendor, packages, cores):
+    def cpus(self, model, vendor, packages, cores, threads=1, mhz="2400.000", caches=None, freq=None):
+        """caches: (index, level, type, size, shared) with shared "core" or "package"; freq: (max, cur) kHz.
+        Without caches the topology lists no thread siblings, as on kernels before 4.x."""
         info = []
         n = 0
         for p in range(packages):
+            first = n
             for c in range(cores):
-                self.write(f"/sys/devices/system/cpu/cpu{n}/topology/physical_package_id", f"{p}\n")
-                info.append(f"processor\t: {n}\nvendor_id\t: {vendor}\nmodel name\t: {model}\n"
-                            f"physical id\t: {p}\ncore id\t\t: {c}\n")
-                n += 1
+                siblings = [first + c + t * cores for t in range(threads)]
+                for t in range(threads):
+                    cpu = first + c + t * cores
+                    base = f"/sys/devices/system/cpu/cpu{cpu}"
+                    self.write(f"{base}/topology/physical_package_id", f"{p}\n")
+                    if caches:
+                        self.write(f"{base}/topology/core_cpus_list", ",".join(map(str, siblings)) + "\n")
+                    for index, level, ctype, size, shared in caches or []:
+                        d = f"{base}/cache/index{index}"
+                        cpus = siblings if shared == "core" else range(first, first + cores * threads)
+                        for k, v in (("level", level), ("type", ctype), ("size", size),
+                                     ("shared_cpu_list", ",".join(map(str, cpus)))):
+                            self.write(f"{d}/{k}", f"{v}\n")
+                    if freq:
+                        self.write(f"{base}/cpufreq/cpuinfo_max_freq", f"{freq[0]}\n")
+                        self.write(f"{base}/cpufreq/scaling_cur_freq", f"{freq[1]}\n")
+            for cpu in range(first, first + cores * threads):
+                info.append(f"processor\t: {cpu}\nvendor_id\t: {vendor}\nmodel name\t: {model}\n"
+                            f"cpu MHz\t\t: {mhz}\nphysical id\t: {p}\nsiblings\t: {cores * threads}\n"
+                            f"core id\t\t: {(cpu - first) % cores}\ncpu cores\t: {cores}\n")
+            n = first + cores * threads
         self.write("/sys/devices/system/cpu/online", f"0-{n - 1}\n")
         self.write("/proc/cpuinfo", "\n".join(info) + "\n")
 
@@ -181,9 +212,15 @@ def slot(designation, slot_type, width, usage):
     return (9, bytes([1, slot_type, width, usage, 4, 1, 0, 0x0C, 0x01]), [designation])
 
 
-def memory(size_mb, form_factor, locator):
-    body = struct.pack("<HHHHHBBBBBH", 0x1000, 0xFFFE, 64, 64, size_mb, form_factor, 0, 1, 2, 0x1A, 0x80)
-    return (17, body, [locator, "BANK 0"])
+def memory(size_mb, form_factor, locator, speed=0, maker=None, serial=None, part=None, configured=0):
+    """A memory device in the 2.7 layout; a size of 32 GiB or more goes in the extended field."""
+    strings = [locator, "BANK 0"] + [s for s in (maker, serial, part) if s]
+    index = {s: i + 1 for i, s in enumerate(strings)}
+    size, extended = (size_mb, 0) if size_mb < 0x7FFF else (0x7FFF, size_mb)
+    body = struct.pack("<HHHHHBBBBBH", 0x1000, 0xFFFE, 64, 64, size, form_factor, 0, 1, 2, 0x1A, 0x80)
+    body += struct.pack("<HBBBBBIH", speed, index.get(maker, 0), index.get(serial, 0), 0, index.get(part, 0), 1,
+                        extended, configured)
+    return (17, body, strings)
 
 
 def cooling(device_type, description):
@@ -215,8 +252,8 @@ def desktop():
         slot("J6D1 - PCI EXPRESS X1", 0xA5, 0x08, 3),
         slot("J7B1 - PCI EXPRESS X4", 0xA8, 0x0A, 3),
         slot("J8B4 - PCI", 0x06, 0x05, 4),
-        memory(16384, 0x09, "DIMMA1"), memory(0, 0x09, "DIMMA2"),
-        memory(16384, 0x09, "DIMMB1"), memory(16384, 0x09, "DIMMB2"),
+        memory(16384, 0x09, "DIMMA1", 5600, "Kingston", None, "KF556C40-16", 4800), memory(0, 0x09, "DIMMA2"),
+        memory(16384, 0x09, "DIMMB1"), memory(32768, 0x09, "DIMMB2", 5600, "Kingston", None, "KF556C40-32"),
         cooling(0x05, "CPU Fan"), cooling(0x06, None), cooling(0x08, "VRM Heat Pipe"),
         probe("CPU Thermal Probe", 0x03), probe(None, 0x07),
     ]))
@@ -227,27 +264,34 @@ def desktop():
     xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7ae0, "Intel Corporation", "Alder Lake-S PCH USB 3.2 Gen 2x2 XHCI Controller")
     sata = t.pci(root, "0000:00:17.0", 0x010601, 0x8086, 0x7ae2, "Intel Corporation", "Alder Lake-S PCH SATA Controller [AHCI Mode]")
     pch_audio = t.pci(root, "0000:00:1f.3", 0x040300, 0x8086, 0x7ad0, "Intel Corporation", "Alder Lake-S HD Audio Controller")
-    wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7af0, "Intel Corporation", "Alder Lake-S PCH CNVi WiFi")
+    wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7af0, "Intel Corporation", "Alder Lake-S PCH CNVi WiFi",
+                 driver="iwlwifi")
     gpu_port = t.pci(root, "0000:00:01.0", 0x060400, 0x8086, 0xa70d, "Intel Corporation", "Raptor Lake PCIe 5.0 Graphics Port")
     t.pci(gpu_port, "0000:01:00.0", 0x030000, 0x10de, 0x2786, "NVIDIA Corporation", "AD104 [GeForce RTX 4070]")
     gpu_audio = t.pci(gpu_port, "0000:01:00.1", 0x040300, 0x10de, 0x22bc, "NVIDIA Corporation", "AD104 High Definition Audio Controller")
     nvme_port = t.pci(root, "0000:00:1a.0", 0x060400, 0x8086, 0x7ac8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #25")
     nvme = t.pci(nvme_port, "0000:04:00.0", 0x010802, 0x15b7, 0x5030, "Sandisk Corp", "WD Black SN850X NVMe SSD")
     lan_port = t.pci(root, "0000:00:1c.0", 0x060400, 0x8086, 0x7ab8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #1")
-    lan = t.pci(lan_port, "0000:05:00.0", 0x020000, 0x8086, 0x15f3, "Intel Corporation", "Ethernet Controller I225-V")
+    lan = t.pci(lan_port, "0000:05:00.0", 0x020000, 0x8086, 0x15f3, "Intel Corporation", "Ethernet Controller I225-V",
+                driver="igc")
+    for k, v in (("subsystem_vendor", "0x1462"), ("subsystem_device", "0x7e06"), ("revision", "0x03")):
+        t.write(f"{lan}/{k}", v + "\n")
 
     # Disks: NVMe, a SATA disk behind libata, a four-slot USB card reader, a SATA optical drive.
     t.write(f"{nvme}/nvme/nvme0/model", "WD_BLACK SN850X 2000GB                  \n")
-    t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0")
+    t.write(f"{nvme}/nvme/nvme0/serial", "23411K800123        \n")
+    t.write(f"{nvme}/nvme/nvme0/firmware_rev", "620361WD\n")
+    t.block("nvme0n1", f"{nvme}/nvme/nvme0", "259:0", sectors=3907029168, removable=0)
     t.rel_link(f"{nvme}/nvme/nvme0/nvme0n1/device", f"{nvme}/nvme/nvme0")
     ata = f"{sata}/ata3/host2/target2:0:0/2:0:0:0"
-    t.block("sda", ata, "8:0", {"vendor": "ATA     ", "model": "ST2000DM008-2FR1"},
+    t.block("sda", ata, "8:0", {"vendor": "ATA     ", "model": "ST2000DM008-2FR1", "rev": "0001"},
             {"ID_BUS": "ata", "ID_ATA_SATA": "1", "ID_MODEL": "ST2000DM008-2FR102",
-             "ID_MODEL_ENC": "ST2000DM008-2FR102\\x20\\x20\\x20\\x20"})
+             "ID_MODEL_ENC": "ST2000DM008-2FR102\\x20\\x20\\x20\\x20", "ID_SERIAL_SHORT": "ZFL5ABCD",
+             "ID_REVISION": "0001"}, sectors=3907029168, removable=0)
     reader = f"{xhci}/usb1/1-4/1-4:1.0/host6/target6:0:0"
     for lun, (model, letter) in enumerate([("SD/MMC", "b"), ("Compact Flash", "c"), ("SM/xD-Picture", "d"), ("MS/MS-Pro", "e")]):
         t.block(f"sd{letter}", f"{reader}/6:0:0:{lun}", f"8:{16 * (lun + 1)}",
-                {"vendor": "Generic-", "model": model.ljust(16)}, {"ID_BUS": "usb"})
+                {"vendor": "Generic-", "model": model.ljust(16)}, {"ID_BUS": "usb"}, sectors=0, removable=1)
     t.block("sr0", f"{sata}/ata5/host4/target4:0:0/4:0:0:0", "11:0", {"vendor": "ASUS    ", "model": "DRW-24F1ST   d  "})
     t.write("/sys/devices/virtual/block/loop0/dev", "7:0\n")
     t.rel_link("/sys/block/loop0", "/sys/devices/virtual/block/loop0")
@@ -269,8 +313,9 @@ def desktop():
         {"bus": 0x03, "name": "Logitech USB Keyboard Consumer Control", "phys": "usb-0000:00:14.0-2/input1", "handlers": "kbd event2", "key": CONSUMER_KEYS},
         {"bus": 0x03, "name": "Logitech USB Optical Mouse", "phys": "usb-0000:00:14.0-3/input0", "handlers": "mouse0 event3", "key": MOUSE_KEYS},
     ])
-    t.net("enp5s0", lan, 2, udev={"ID_VENDOR_FROM_DATABASE": "Intel Corporation", "ID_MODEL_FROM_DATABASE": "Ethernet Controller I225-V"})
-    t.net("wlp0s20f3", wifi, 3, wlan=True)
+    t.net("enp5s0", lan, 2, udev={"ID_VENDOR_FROM_DATABASE": "Intel Corporation", "ID_MODEL_FROM_DATABASE": "Ethernet Controller I225-V"},
+          address="d8:bb:c1:0a:0b:0c", speed=1000)
+    t.net("wlp0s20f3", wifi, 3, wlan=True, address="a0:b1:c2:d3:e4:f5", speed=-1)
     t.net("lo", None, 1, arp_type=772)
     t.net("docker0", None, 4)
     t.hwmon(0, "coretemp", {"temp1_input": 41000, "temp1_label": "Package id 0"})
@@ -293,7 +338,11 @@ def desktop():
     t.hda_codec(gpu_audio, 1, 0, "Nvidia", "ID a3")
     t.sound_card(0, pch_audio)
     t.sound_card(1, gpu_audio)
-    t.cpus("13th Gen Intel(R) Core(TM) i7-13700K", "GenuineIntel", 1, 4)
+    t.cpus("13th Gen Intel(R) Core(TM) i7-13700K", "GenuineIntel", 1, 4, threads=2, mhz="800.000",
+           caches=[(0, 1, "Data", "48K", "core"), (1, 1, "Instruction", "32K", "core"),
+                   (2, 2, "Unified", "2048K", "core"), (3, 3, "Unified", "30720K", "package")],
+           freq=(5400000, 3400123))
+    t.write("/proc/meminfo", "MemTotal:       65536000 kB\nMemFree:         1024000 kB\nMemAvailable:   32768000 kB\n")
     t.os_release("Debian GNU/Linux 12 (bookworm)")
 
 
@@ -307,6 +356,9 @@ def laptop():
     t.write("/run/udev/data/+dmi:id",
             "E:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n"
             "E:MEMORY_DEVICE_0_PRESENT=1\nE:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_FORM_FACTOR=SODIMM\n"
+            "E:MEMORY_DEVICE_0_SPEED_MTS=3200\nE:MEMORY_DEVICE_0_MANUFACTURER=Samsung\n"
+            "E:MEMORY_DEVICE_0_PART_NUMBER=M471A1K43DB1-CWE\nE:MEMORY_DEVICE_0_LOCATOR=ChannelA-DIMM0\n"
+            "E:MEMORY_DEVICE_0_BANK_LOCATOR=BANK 0\n"
             "E:MEMORY_DEVICE_1_PRESENT=0\nE:MEMORY_DEVICE_1_FORM_FACTOR=SODIMM\n"
             "E:MEMORY_DEVICE_2_PRESENT=1\nE:MEMORY_DEVICE_2_SIZE=8589934592\nE:MEMORY_DEVICE_2_FORM_FACTOR=SODIMM\n")
     gpu_bridge = t.pci(root, "0000:00:08.1", 0x060400, 0x1022, 0x1635, "Advanced Micro Devices, Inc. [AMD]", "Renoir Internal PCIe GPP Bridge to Bus")
@@ -349,7 +401,7 @@ def laptop():
     t.hda_codec(hda, 0, 0, "Realtek", "ALC257")
     t.sound_card(0, hda)
     t.write("/proc/asound/card1/id", "acp\n")
-    t.cpus("AMD Ryzen 7 PRO 5850U with Radeon Graphics", "AuthenticAMD", 1, 8)
+    t.cpus("AMD Ryzen 7 PRO 5850U with Radeon Graphics", "AuthenticAMD", 1, 8, mhz="1396.512")
     t.os_release("Ubuntu 24.04.1 LTS")
 
 
@@ -497,7 +549,7 @@ def modern_laptop():
         connector("JFAN1", None, 0xFF),
         slot("M.2 SSD", 0xC4, 0x0A, 4),
         slot("M.2 WLAN/BT", 0xC4, 0x08, 4),
-        memory(8192, 0x0D, "DIMM A"), memory(8192, 0x0D, "DIMM B"),
+        memory(8192, 0x0D, "DIMM A", 5200, "SK Hynix", "8A1B2C3D", "HMCG66AGBSA095N"), memory(8192, 0x0D, "DIMM B"),
         probe("CPU Thermal Probe", 0x03),
     ]))
     for k, v in {"board_vendor": "Dell Inc.", "bios_vendor": "Dell Inc.", "bios_version": "1.21.0", "chassis_type": "10"}.items():

@@ -1,0 +1,166 @@
+// Processors and the computer system: sysfs CPU topology, caches and cpufreq, /proc/cpuinfo, and the
+// SMBIOS processor and system records when the table is readable.
+#include <map>
+#include <set>
+
+#include "scan/linux/proc_text.h"
+#include "scan/linux/properties.h"
+#include "scan/linux/smbios_fields.h"
+#include "scan/linux/sources.h"
+#include "util/text.h"
+
+namespace rigview {
+namespace {
+
+using wmi::Instance;
+using wmi::Value;
+
+constexpr const char* kCpuDir = "/sys/devices/system/cpu/";
+
+std::vector<CpuInfo> cpuinfo(LinuxSources& src) {
+  return parse_cpuinfo(src.root.text("/proc/cpuinfo").value_or(""));
+}
+
+bool is_cpu_name(const std::string& name) {
+  return name.size() >= 4 && name.rfind("cpu", 0) == 0 &&
+         name.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+// The logical CPUs sysfs lists with their package ids, in name order.
+std::vector<std::pair<std::string, std::string>> logical_cpus(LinuxSources& src) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const std::string& cpu : src.root.list(kCpuDir))
+    if (is_cpu_name(cpu))
+      if (const auto id = src.root.text(kCpuDir + cpu + "/topology/physical_package_id"))
+        out.emplace_back(cpu, *id);
+  return out;
+}
+
+// Processor packages: the distinct physical package ids of the online CPUs, in order of first appearance.
+std::vector<std::string> packages(LinuxSources& src) {
+  std::vector<std::string> ids;
+  std::set<std::string> seen;
+  for (const auto& [cpu, id] : logical_cpus(src))
+    if (seen.insert(id).second) ids.push_back(id);
+  if (ids.empty())
+    for (const CpuInfo& c : cpuinfo(src))
+      if (seen.insert(c.package).second) ids.push_back(c.package);
+  return ids;
+}
+
+// Cores are the distinct sets of hardware threads sharing one core; none when sysfs does not say.
+std::optional<long long> core_count(LinuxSources& src, const std::vector<std::string>& cpus) {
+  std::set<std::string> cores;
+  for (const std::string& cpu : cpus) {
+    const std::string topology = kCpuDir + cpu + "/topology/";
+    auto threads = src.root.text(topology + "core_cpus_list");
+    if (!threads) threads = src.root.text(topology + "thread_siblings_list");
+    if (!threads) return std::nullopt;
+    cores.insert(*threads);
+  }
+  return cores.empty() ? std::nullopt : std::optional<long long>(static_cast<long long>(cores.size()));
+}
+
+// The package's unified caches by level, in KiB: each cache counted once however many CPUs share it.
+std::map<long long, long long> cache_kib_by_level(LinuxSources& src, const std::vector<std::string>& cpus) {
+  std::map<long long, long long> total;
+  std::set<std::string> seen;
+  for (const std::string& cpu : cpus) {
+    const std::string cache = kCpuDir + cpu + "/cache/";
+    for (const std::string& index : src.root.list(cache)) {
+      if (index.rfind("index", 0) != 0) continue;
+      const std::string dir = cache + index + "/";
+      const auto level = src.root.number(dir + "level");
+      const auto size = parse_cache_kib(src.root.text(dir + "size").value_or(""));
+      const auto shared = src.root.text(dir + "shared_cpu_list");
+      if (!level || !size || !shared || src.root.text(dir + "type") != "Unified") continue;
+      if (seen.insert(std::to_string(*level) + "/" + *shared).second) total[*level] += *size;
+    }
+  }
+  return total;
+}
+
+std::optional<long long> khz_to_mhz(std::optional<long long> khz) {
+  if (!khz || *khz <= 0) return std::nullopt;
+  return (*khz + 500) / 1000;
+}
+
+// The populated processor sockets of the SMBIOS table, in table order; used only when they match the
+// packages one for one.
+std::vector<const SmbiosStructure*> populated_sockets(LinuxSources& src) {
+  std::vector<const SmbiosStructure*> out;
+  for (const SmbiosStructure* s : src.smbios_of_type(smbios::kProcessor))
+    if (s->byte(smbios::processor::kStatus).value_or(0) & smbios::processor::kPopulatedBit) out.push_back(s);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Instance> read_computer_system(LinuxSources& src) {
+  const auto ids = packages(src);
+  Instance system{{"NumberOfProcessors", Value::of(static_cast<int>(ids.size()))}};
+  const auto cpus = logical_cpus(src);
+  if (!cpus.empty()) add_integer(system, "NumberOfLogicalProcessors", static_cast<long long>(cpus.size()));
+  const auto kib = meminfo_kib(src.root.text("/proc/meminfo").value_or(""), "MemTotal");
+  if (kib && *kib <= std::numeric_limits<long long>::max() / 1024)
+    add_positive(system, "TotalPhysicalMemory", *kib * 1024);
+  if (src.has_smbios(smbios::kSystem)) {
+    const SmbiosStructure* s = src.smbios_of_type(smbios::kSystem).front();
+    add_text(system, "Manufacturer", s->string(smbios::system_info::kManufacturer));
+    add_text(system, "Model", s->string(smbios::system_info::kProductName));
+  } else {
+    add_text(system, "Manufacturer", src.root.text("/sys/class/dmi/id/sys_vendor"));
+    add_text(system, "Model", src.root.text("/sys/class/dmi/id/product_name"));
+  }
+  add_text(system, "SystemFamily", src.root.text("/sys/class/dmi/id/product_family"));
+  add_text(system, "Name", src.root.text("/proc/sys/kernel/hostname"));
+  return {system};
+}
+
+std::vector<Instance> read_processors(LinuxSources& src) {
+  const auto infos = cpuinfo(src);
+  const auto all = logical_cpus(src);
+  const auto ids = packages(src);
+  const auto sockets = populated_sockets(src);
+  std::vector<Instance> out;
+  for (std::size_t n = 0; n < ids.size(); ++n) {
+    const std::string& package = ids[n];
+    const CpuInfo* first = nullptr;
+    for (const CpuInfo& c : infos)
+      if (c.package == package && !first) first = &c;
+    if (!first && !infos.empty()) first = &infos.front();
+    Instance cpu{{"Manufacturer", first && !first->vendor.empty() ? Value::of(first->vendor) : Value::null()},
+                 {"Name", first && !first->model.empty() ? Value::of(first->model) : Value::null()}};
+    cpu.set("DeviceID", Value::of("CPU" + std::to_string(n)));
+    const SmbiosStructure* socket = sockets.size() == ids.size() ? sockets[n] : nullptr;
+    if (socket) add_text(cpu, "SocketDesignation", socket->string(smbios::processor::kSocketDesignation));
+
+    std::vector<std::string> threads;
+    for (const auto& [name, id] : all)
+      if (id == package) threads.push_back(name);
+    const auto cores = threads.empty() ? std::nullopt : core_count(src, threads);
+    add_positive(cpu, "NumberOfCores", cores ? cores : first ? first->cores : std::nullopt);
+    add_positive(cpu, "NumberOfLogicalProcessors",
+                 !threads.empty() ? std::optional<long long>(static_cast<long long>(threads.size()))
+                 : first          ? first->threads
+                                  : std::nullopt);
+
+    // Clock speeds in MHz: cpufreq's limits and current frequency (kHz), else what the firmware and
+    // /proc/cpuinfo state.
+    const std::string freq = threads.empty() ? "" : kCpuDir + threads.front() + "/cpufreq/";
+    auto max = freq.empty() ? std::nullopt : khz_to_mhz(src.root.number(freq + "cpuinfo_max_freq"));
+    if (!max && socket) max = socket->word(smbios::processor::kMaxSpeed);
+    add_positive(cpu, "MaxClockSpeed", max);
+    auto current = freq.empty() ? std::nullopt : khz_to_mhz(src.root.number(freq + "scaling_cur_freq"));
+    if (!current && first) current = first->mhz;
+    add_positive(cpu, "CurrentClockSpeed", current);
+
+    const auto caches = cache_kib_by_level(src, threads);
+    for (const auto& [level, property] : {std::pair{2LL, "L2CacheSize"}, std::pair{3LL, "L3CacheSize"}})
+      if (const auto it = caches.find(level); it != caches.end()) add_positive(cpu, property, it->second);
+    out.push_back(std::move(cpu));
+  }
+  return out;
+}
+
+}  // namespace rigview

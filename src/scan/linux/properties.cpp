@@ -1,0 +1,37 @@
+#include "scan/linux/properties.h"
+
+#include <limits>
+
+#include "util/text.h"
+
+namespace rigview {
+
+void add_text(wmi::Instance& instance, std::string_view name, const std::optional<std::string>& text) {
+  if (!text) return;
+  const std::string_view trimmed = trim_spaces(*text);
+  if (!trimmed.empty()) instance.set(std::string(name), wmi::Value::of(std::string(trimmed)));
+}
+
+void add_integer(wmi::Instance& instance, std::string_view name, std::optional<long long> number) {
+  if (number) instance.set(std::string(name), wmi::Value::of(static_cast<std::int64_t>(*number)));
+}
+
+void add_positive(wmi::Instance& instance, std::string_view name, std::optional<long long> number) {
+  if (number && *number > 0) add_integer(instance, name, number);
+}
+
+void add_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& dir,
+                    std::span<const AttributeProperty> table) {
+  for (const AttributeProperty& p : table) {
+    const std::string path = dir + "/" + std::string(p.file);
+    if (p.kind == AttributeProperty::Kind::Text) {
+      add_text(instance, p.property, root.text(path));
+      continue;
+    }
+    const auto n = root.number(path);
+    if (n && *n > 0 && *n <= std::numeric_limits<long long>::max() / p.multiply)
+      add_integer(instance, p.property, *n * p.multiply / p.divide);
+  }
+}
+
+}  // namespace rigview

@@ -1,0 +1,31 @@
+#pragma once
+// Filling an instance from what the machine states: a property is set only when its source can be
+// read and says something, so a property without a source on this machine is absent, never made up.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "scan/linux/sysroot.h"
+#include "scan/wmi/provider.h"
+
+namespace rigview {
+
+// Text that is blank after trimming sets nothing.
+void add_text(wmi::Instance& instance, std::string_view name, const std::optional<std::string>& text);
+void add_integer(wmi::Instance& instance, std::string_view name, std::optional<long long> number);
+// Only a number above zero: sysfs and SMBIOS write 0 (or -1) for "not known".
+void add_positive(wmi::Instance& instance, std::string_view name, std::optional<long long> number);
+
+// A property read from one attribute file of a device's sysfs directory.
+struct AttributeProperty {
+  std::string_view property;
+  std::string_view file;  // relative to the directory
+  enum class Kind { Text, Positive } kind = Kind::Text;
+  long long multiply = 1;  // a Positive number's unit conversion: value * multiply / divide
+  long long divide = 1;
+};
+void add_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& dir,
+                    std::span<const AttributeProperty> table);
+
+}  // namespace rigview
