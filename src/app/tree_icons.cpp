@@ -10,8 +10,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "app/crisp_pixmap.h"
+#include "tree/categories.h"
 
 namespace rigview::app {
 namespace {
@@ -316,14 +318,14 @@ void none(QPainter& p) {  // nothing found
 }
 
 struct IconStyle {
-  const char* key;
+  std::string_view key;
   QRgb tile;
   Glyph glyph;
 };
 
-// The 38 keys of the image list, in list order, with their tile colours and pictograms.
+// The keys of the image list, in list order, with their tile colours and pictograms.
 // clang-format off
-constexpr std::array<IconStyle, 38> kStyles = {{
+constexpr std::array<IconStyle, kImageKeys.size()> kStyles = {{
     {"bios", 0xff8e44ad, bios},         {"os", 0xff2e86c1, os},          {"mc", 0xff16a085, memory_card},
     {"hm", 0xff7f8c8d, home},           {"ip", 0xff5d6d7e, globe},       {"pw", 0xffc0392b, power},
     {"cpu", 0xff34495e, cpu},           {"nw", 0xff27ae60, network},     {"agp", 0xff1abc9c, video},
@@ -339,6 +341,17 @@ constexpr std::array<IconStyle, 38> kStyles = {{
     {"wireless", 0xff0e6655, wireless}, {"lt", 0xff626567, laptop},
 }};
 // clang-format on
+
+constexpr bool styles_follow_image_keys() {
+  for (std::size_t i = 0; i < kImageKeys.size(); ++i)
+    if (kStyles[i].key != kImageKeys[i]) return false;
+  return true;
+}
+static_assert(styles_follow_image_keys(), "kStyles must follow kImageKeys (tree/categories.h)");
+
+QString latin1(std::string_view key) {
+  return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
 
 QPixmap draw(const IconStyle& s, int size, qreal ratio) {
   QPixmap pm = crisp_pixmap({size, size}, ratio);
@@ -367,7 +380,7 @@ QIcon tree_icon(const QString& image_key) {
       QIcon icon;
       // Every size in physical pixels; the view picks the one for its icon size times the pixel ratio.
       for (int size : {16, 20, 24, 32, 40, 48, 64}) icon.addPixmap(draw(s, size, 1));
-      icons.insert(QString::fromLatin1(s.key), icon);
+      icons.insert(latin1(s.key), icon);
     }
   return icons.value(image_key);
 }
@@ -375,7 +388,7 @@ QIcon tree_icon(const QString& image_key) {
 const std::vector<QString>& tree_icon_keys() {
   static const std::vector<QString> keys = [] {
     std::vector<QString> k;
-    for (const IconStyle& s : kStyles) k.push_back(QString::fromLatin1(s.key));
+    for (std::string_view key : kImageKeys) k.push_back(latin1(key));
     return k;
   }();
   return keys;

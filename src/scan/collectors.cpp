@@ -3,6 +3,7 @@
 
 #include "scan/collector_table.h"
 #include "scan/repwmi.h"
+#include "scan/wireless_words.h"
 #include "util/text.h"
 
 namespace rigview {
@@ -17,9 +18,6 @@ constexpr std::array<std::string_view, 3> kDiskInterfaces = {"IDE", "SATA", "NVM
 
 // Card-reader kinds found in a USB disk's model, in the order they are tried: the last match wins.
 constexpr std::array<std::string_view, 5> kCardKinds = {"MS", "FLASH", "SD", "MMC", "SM"};
-
-// Words that mark a wireless adapter in its lower-case description; many names lack "wireless".
-constexpr std::array<std::string_view, 5> kWirelessWords = {"wireless", "wi-fi", "wifi", "wlan", "802.11"};
 
 // CIM chassis type names, code 1 first. The enclosure writes the name of the first code, since the
 // array itself has no text form and the laptop test needs a word.
@@ -196,12 +194,10 @@ void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& ob
     case Rule::Wireless:
       read(object, "Description", current_value_);
       current_value_ = to_lower(current_value_);
-      for (auto word : kWirelessWords)
-        if (contains(current_value_, word)) {
-          ++instance_count_;
-          append(current_value_);
-          break;
-        }
+      if (says_wireless(current_value_)) {
+        ++instance_count_;
+        append(current_value_);
+      }
       break;
     case Rule::Processor:
       break;  // two queries: collect_processors

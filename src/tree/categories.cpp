@@ -39,13 +39,6 @@ const std::array<Category, 32> kCategories = {{
     {"12 node", "Battery (UPS)", "ups"},
 }};
 
-const std::array<std::string_view, 38> kImageKeys = {
-    "bios", "os",  "mc",  "hm",  "ip",   "pw",    "cpu",      "nw",   "agp",  "kb",
-    "mb",   "mem", "mod", "ms",  "par",  "pcmia", "refg",     "scsi", "ser",  "slots",
-    "tape", "ups", "hd",  "usb", "snd",  "fan",   "ir",       "temp", "pipe", "fd",
-    "dvd",  "pc",  "nd",  "fw",  "lock", "tower", "wireless", "lt",
-};
-
 void make_categories(HardwareTree& tree, std::string_view host_name, std::string_view ip,
                      StatusCaptions& captions, BuilderState& state) {
   tree.clear();

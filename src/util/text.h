@@ -30,6 +30,12 @@ namespace rigview {
 // Valid UTF-8 passes unchanged; each byte that does not belong to a valid sequence becomes U+FFFD.
 std::string repair_utf8(std::string_view text);
 
+// The C0 controls and DEL: the bytes that are never shown as themselves.
+inline constexpr bool is_control_byte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+
 // Text safe to print on one line of a terminal: every control character (C0 with TAB and line breaks,
 // DEL, and the C1 range written as UTF-8) becomes a space; other bytes pass unchanged.
 std::string printable_text(std::string_view text);

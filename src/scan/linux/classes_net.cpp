@@ -5,6 +5,7 @@
 
 #include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
+#include "scan/wireless_words.h"
 #include "util/text.h"
 
 namespace rigview {
@@ -108,11 +109,7 @@ std::vector<Instance> read_network_configurations(LinuxSources& src) {
   std::vector<Instance> out;
   for (const Adapter& a : adapters(src)) {
     std::string description = a.name;
-    const std::string lower = to_lower(description);
-    bool says_wireless = false;
-    for (const char* w : {"wireless", "wi-fi", "wifi", "wlan", "802.11"})
-      says_wireless = says_wireless || contains(lower, w);
-    if (a.wireless && !says_wireless) description += " Wireless Adapter";
+    if (a.wireless && !says_wireless(to_lower(description))) description += " Wireless Adapter";
     out.push_back({{"Description", Value::of(description)}});
   }
   return out;

@@ -55,7 +55,7 @@ void sanitise(wmi::Value& v) {
   if (v.kind == wmi::Value::Kind::String) {
     std::string s = repair_utf8(v.string);
     for (char& c : s)
-      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+      if (is_control_byte(c)) c = ' ';
     v.string = std::string(trim_spaces(s));
   }
   for (auto& item : v.items) sanitise(item);

@@ -1,5 +1,7 @@
 #include "scan/linux/smbios.h"
 
+#include "util/text.h"
+
 namespace rigview {
 
 std::optional<std::uint8_t> SmbiosStructure::byte(std::size_t offset) const {
@@ -27,10 +29,8 @@ std::optional<std::string> SmbiosStructure::string(std::size_t offset) const {
 namespace {
 std::string clean(std::string_view raw) {
   std::string s;
-  for (char c : raw) s += (static_cast<unsigned char>(c) < 32 || c == 127) ? '.' : c;
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  for (char c : raw) s += is_control_byte(c) ? '.' : c;
+  return std::string(trim_spaces(s));
 }
 }  // namespace
 
