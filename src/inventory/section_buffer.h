@@ -11,7 +11,7 @@ struct SectionBuffer {
   static constexpr int kSlots = 10;  // slot 0..9
   static constexpr int kRows = 256;  // row 0..255; row 0 is never written
 
-  std::int16_t last_instance = 0;  // instances minus 1; -1 for none
+  std::int16_t last_instance = 0;  // instances minus 1; -1 for none, never less
   std::int16_t row_index = 0;      // the reader's running row counter
 
   std::array<std::array<std::string, kRows>, kSlots> value1;

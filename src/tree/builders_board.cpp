@@ -48,7 +48,6 @@ void PartBuilders::build_fan() {
 
 void PartBuilders::build_cpu() {
   if (count() == 0) return not_detected("5 node", "5a node");
-  if (count() < 0) return;
   const std::string& p = buf_.first(0);
   if (contains(to_lower(p), "amd")) {
     off("slot_vm23");
@@ -65,7 +64,7 @@ void PartBuilders::build_cpu() {
 void PartBuilders::build_systemmemory() {
   const int n = count();
   if (n == 0) return not_detected("6 node", "6a node");
-  if (n < 1 || n > 4) return;
+  if (n > 4) return;
   // The first module decides for all of them.
   const bool shown =
       std::ranges::find(kShownMemoryFormFactors, buf_.first(0)) != kShownMemoryFormFactors.end();
