@@ -5,10 +5,11 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/back_colour.h"
+
 namespace rigview::app {
 
-inline const QColor kTileColour(11, 52, 72);         // the program's dark teal
-inline const QColor kTileHoverColour(40, 110, 140);  // the same under the pointer
+inline const QColor kTileHoverColour(40, 110, 140);  // a tile (kBackColour) under the pointer
 inline const QColor kHoverInk(120, 255, 140);        // a drawing's lines under the pointer
 
 inline QPixmap crisp_pixmap(QSize logical_size, qreal ratio = 2) {
@@ -22,7 +23,7 @@ inline QPixmap crisp_pixmap(QSize logical_size, qreal ratio = 2) {
 inline void draw_tile(QPainter& p, QSizeF logical_size, qreal radius, bool hover) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(hover ? kTileHoverColour : kTileColour);
+  p.setBrush(hover ? kTileHoverColour : kBackColour);
   p.drawRoundedRect(QRectF(QPointF(0.5, 0.5), logical_size - QSizeF(1, 1)), radius, radius);
 }
 

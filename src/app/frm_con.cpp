@@ -13,7 +13,7 @@ FrmCon::FrmCon(QWidget* parent, double dpi) : QDialog(parent), dpi_(dpi) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(twips(9060, dpi), twips(5235, dpi) - 30);
-  set_back_colour(this, QColor(11, 52, 72));
+  set_back_colour(this, kBackColour);
   auto* frame = new QWidget(this);
   frame->setGeometry(twips_rect(240, 1320, 8540, 420, dpi));
   frame->setStyleSheet("background: rgb(30, 30, 36); border: 1px solid rgb(90, 110, 130);");

@@ -11,6 +11,7 @@
 #include "app/crisp_pixmap.h"
 #include "app/data_cache.h"
 #include "app/twips.h"
+#include "scan/wmi/provider.h"
 
 namespace rigview::app {
 
@@ -21,7 +22,7 @@ QPixmap banner(QSize size, qreal ratio) {
   QPixmap pm = crisp_pixmap(size, ratio);
   QPainter p(&pm);
   QLinearGradient g(0, 0, size.width(), 0);
-  g.setColorAt(0, kTileColour);
+  g.setColorAt(0, kBackColour);
   g.setColorAt(1, QColor(40, 100, 130));
   p.fillRect(QRect(QPoint(0, 0), size), g);
   QFont f("DejaVu Sans");
@@ -73,7 +74,8 @@ FrmConf::FrmConf(QWidget* parent, double dpi, std::filesystem::path program_fold
   Command4_->setGeometry(twips_rect(3540, 3690, 1680, 480, dpi));
 
   connect(Command3_, &QPushButton::clicked, this, [this] { set_namespace_(Text1_->text().toStdString()); });
-  connect(Command5_, &QPushButton::clicked, this, [this] { set_namespace_("root\\cimv2"); });
+  connect(Command5_, &QPushButton::clicked, this,
+          [this] { set_namespace_(std::string(wmi::kDefaultNamespace)); });
   connect(Command4_, &QPushButton::clicked, this, &QDialog::hide);
   connect(Command1_, &QPushButton::clicked, this, [this] {
     clean_node_cache(program_folder_, cache_nodes,

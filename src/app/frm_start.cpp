@@ -14,11 +14,7 @@ FrmStart::FrmStart(double dpi) : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
   setFixedSize(twips(8010, dpi), twips(8430, dpi));
   if (const QScreen* screen = QGuiApplication::primaryScreen())  // centred on the screen
     move(screen->availableGeometry().center() - rect().center());
-  setAutoFillBackground(true);
-  set_back_colour(this, QColor(11, 52, 72));
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(11, 52, 72));
-  setPalette(p);
+  set_back_colour(this, kBackColour);
   Picture1_ = new QLabel(this);
   Picture1_->setGeometry(twips_rect(300, 600, 7410, 4200, dpi));
   Picture1_->setPixmap(about_picture(Picture1_->size(), devicePixelRatioF()));

@@ -18,7 +18,7 @@ QPixmap about_picture(QSize size, qreal ratio) {
   const qreal w = size.width(), h = size.height();
   QLinearGradient glow(0, 0, 0, h);
   glow.setColorAt(0, QColor(30, 90, 120));
-  glow.setColorAt(1, kTileColour);
+  glow.setColorAt(1, kBackColour);
   p.fillRect(QRectF(0, 0, w, h), glow);
   // The tower.
   const QRectF tower(w * 0.08, h * 0.18, w * 0.22, h * 0.68);
@@ -57,7 +57,7 @@ Frmabt::Frmabt(QWidget* parent, double dpi) : QDialog(parent) {
                  Qt::WindowCloseButtonHint);
   const QSize size(twips(6000, dpi), twips(3600, dpi));
   setFixedSize(size);
-  set_back_colour(this, QColor(11, 52, 72));
+  set_back_colour(this, kBackColour);
   auto* picture = new QLabel(this);
   picture->setGeometry(0, 0, size.width(), size.height());
   picture->setPixmap(about_picture(size, devicePixelRatioF()));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "scan/wmi/provider.h"
 #include "util/file_write.h"
 
 namespace rigview::app {
@@ -16,7 +17,7 @@ struct Settings {
   float camera_zoom = -10, camera_pan_y = 0, camera_pan_x = 0;
   std::uint32_t background_colour = 0;  // 0x00RRGGBB
   std::string label_mode = "NAME";
-  std::string wmi_namespace = "root\\cimv2";
+  std::string wmi_namespace{wmi::kDefaultNamespace};
 };
 
 // Values of lines the file lacks keep their defaults; a missing file gives the defaults. A number line
