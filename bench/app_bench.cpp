@@ -69,14 +69,14 @@ int main(int argc, char** argv) {
   auto* view = window.view();
   std::printf("device: %s\n", opengl ? "OpenGL" : "reference rasterizer");
   std::printf("load to first picture: %.1f ms (goal < 300)\n", load_ms);
-  give_view(window, QSize(941, 642));
+  give_view(window, QSize(rigview::kDesignedViewWidth, rigview::kDesignedViewHeight));
   std::printf("trackball step (rotate, redraw, present, paint) at %dx%d: %.2f ms (goal < 16)\n",
               view->width(), view->height(), trackball_step_ms(view));
   give_view(window, QSize(1600, 1000));
   std::printf("trackball step at %dx%d: %.2f ms (goal < 33)\n", view->width(), view->height(),
               trackball_step_ms(view));
   // The maximised window on this screen, from the designed size: the surface is made anew and redrawn.
-  give_view(window, QSize(941, 642));
+  give_view(window, QSize(rigview::kDesignedViewWidth, rigview::kDesignedViewHeight));
   const auto t1 = clock_type::now();
   window.showMaximized();
   QApplication::processEvents();

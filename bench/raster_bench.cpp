@@ -15,7 +15,8 @@ using namespace rigview::engine;
 
 void BM_FullFrame(benchmark::State& state) {
   D3DInit init;
-  init.CreateWindowedDevice({941, 642, nullptr}, 0, DeviceType::Reference, false);
+  init.CreateWindowedDevice({rigview::kDesignedViewWidth, rigview::kDesignedViewHeight, nullptr}, 0,
+                            DeviceType::Reference, false);
   D3DUtil util(init);
   util.ApplyDefaultScene();
   util.ToggleSecondLight();

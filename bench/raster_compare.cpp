@@ -41,8 +41,9 @@ struct SceneSpec {
   bool pc;
   int width, height;
 };
-constexpr SceneSpec kScenes[] = {
-    {"virtual PC", true, 941, 642}, {"virtual PC", true, 1600, 1000}, {"sphere", false, 941, 642}};
+constexpr SceneSpec kScenes[] = {{"virtual PC", true, kDesignedViewWidth, kDesignedViewHeight},
+                                 {"virtual PC", true, 1600, 1000},
+                                 {"sphere", false, kDesignedViewWidth, kDesignedViewHeight}};
 constexpr std::uint32_t kBackground = 0xFF000000;
 
 struct Result {

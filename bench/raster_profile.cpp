@@ -23,7 +23,7 @@ using namespace rigview;
 int main(int argc, char** argv) {
   const char* which = argc > 1 ? argv[1] : "pc";
   const int frames = argc > 2 ? std::atoi(argv[2]) : 100;
-  int width = 941, height = 642;
+  int width = kDesignedViewWidth, height = kDesignedViewHeight;
   if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) {
     std::fprintf(stderr, "usage: raster_profile [pc|sphere] [frames] [WxH]\n");
     return 2;

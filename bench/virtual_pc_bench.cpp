@@ -19,7 +19,7 @@ struct Setup {
   D3DUtil util{init};
   bool ok;
   explicit Setup(DeviceType type = DeviceType::Reference) {
-    ok = init.CreateWindowedDevice({941, 642, nullptr}, 0, type, false);
+    ok = init.CreateWindowedDevice({kDesignedViewWidth, kDesignedViewHeight, nullptr}, 0, type, false);
     util.ApplyDefaultScene();
   }
 };

@@ -26,6 +26,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "app/back_colour.h"
 #include "app/click_label.h"
 #include "app/command_icons.h"
 #include "app/frm_color.h"
@@ -137,9 +138,10 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   Label1_->setStyleSheet(
       "background: rgb(128, 128, 128); color: white; border: 1px solid black; padding-left: 6px; "
       "font-weight: bold;");
-  Image2_[0] = new StatusToggle(this, {Label1_});
-  Image2_[0]->setStyleSheet("background: rgb(11, 52, 72);");
-  Image2_[0]->setToolTip("Show or hide the part name");
+  StatusToggle*& part_name_toggle = Image2_[static_cast<int>(StatusField::PartName)];
+  part_name_toggle = new StatusToggle(this, {Label1_});
+  part_name_toggle->setStyleSheet("background: " + css_rgb(kBackColour) + ";");
+  part_name_toggle->setToolTip("Show or hide the part name");
   // Tree and 3D view share the space; the view takes what the window gains.
   splitter_ = new QSplitter(Qt::Horizontal, central);
   splitter_->setChildrenCollapsible(false);
@@ -169,24 +171,27 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
 
   Label2_ = new QLabel(this);
   Label3_ = new QLabel(this);
-  Image2_[2] = new StatusToggle(this, {Label2_});
-  Image2_[3] = new StatusToggle(this, {Label3_});
-  Image2_[2]->setToolTip("Show or hide the host name");
-  Image2_[3]->setToolTip("Show or hide the address");
-  statusBar()->addWidget(Image2_[2]);
+  StatusToggle*& host_name_toggle = Image2_[static_cast<int>(StatusField::HostName)];
+  StatusToggle*& address_toggle = Image2_[static_cast<int>(StatusField::Address)];
+  host_name_toggle = new StatusToggle(this, {Label2_});
+  address_toggle = new StatusToggle(this, {Label3_});
+  host_name_toggle->setToolTip("Show or hide the host name");
+  address_toggle->setToolTip("Show or hide the address");
+  statusBar()->addWidget(host_name_toggle);
   statusBar()->addWidget(Label2_);
-  statusBar()->addWidget(Image2_[3]);
+  statusBar()->addWidget(address_toggle);
   statusBar()->addWidget(Label3_);
-  const QColor colours[3] = {QColor(200, 60, 60), QColor(90, 90, 100), QColor(220, 170, 30)};
-  const char* marks[3] = {"3D", "B", "L"};
-  const char* meanings[3] = {"Axes shown", "Base shown", "Second light on"};
-  for (int i = 0; i < 3; ++i) {
+  // By Indicator.
+  const QColor colours[kIndicators] = {QColor(200, 60, 60), QColor(90, 90, 100), QColor(220, 170, 30)};
+  const char* marks[kIndicators] = {"3D", "B", "L"};
+  const char* meanings[kIndicators] = {"Axes shown", "Base shown", "Second light on"};
+  for (int i = 0; i < kIndicators; ++i) {
     imgbot_[i] = new QLabel(this);
     imgbot_[i]->setPixmap(indicator_pixmap(colours[i], marks[i]));
     imgbot_[i]->setToolTip(meanings[i]);
     statusBar()->addPermanentWidget(imgbot_[i]);
   }
-  imgbot_[2]->hide();
+  imgbot_[kSecondLightIndicator]->hide();
   FrmCon_ = new FrmCon(this, dpi_);
   hover_ = new HoverFeedback(this);
   build_toolbar();
@@ -194,9 +199,8 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   resize(opening_size(compact, dpi_, available));
   if (!preferences_.window_geometry.isEmpty()) restoreGeometry(preferences_.window_geometry);
   if (!preferences_.splitter_state.isEmpty()) splitter_->restoreState(preferences_.splitter_state);
-  for (int i : {0, 2, 3})
-    hover_->add(Image2_[i], HoverFeedback::Kind::StatusToggle,
-                [t = Image2_[i]](bool on) { t->set_hovered(on); });
+  for (StatusToggle* toggle : Image2_)
+    hover_->add(toggle, HoverFeedback::Kind::StatusToggle, [toggle](bool on) { toggle->set_hovered(on); });
   const std::initializer_list<QWidget*> backgrounds = {this, central, statusBar(), TrView1_, PicGR_};
   for (QWidget* background : backgrounds) hover_->add_background(background);
   Timer1_.setInterval(5000);
@@ -273,7 +277,7 @@ QKeySequence access_key(const QString& text) {
 void Frmmain::build_toolbar() {
   auto* tabs = addToolBar("Tabs");
   tabs->setMovable(false);
-  tabs->setStyleSheet("QToolBar { background: rgb(11, 52, 72); border: none; spacing: 4px; }");
+  tabs->setStyleSheet("QToolBar { background: " + css_rgb(kBackColour) + "; border: none; spacing: 4px; }");
   for (const TabMenu& t : kTabMenus) {
     auto* menu = new QMenu(this);
     menu->setObjectName(t.name);
@@ -303,7 +307,7 @@ void Frmmain::build_toolbar() {
     tabs->addWidget(label);
     hover_->add(label, HoverFeedback::Kind::TabLabel, [label](bool on) { label->set_hovered(on); });
   }
-  tabs->addWidget(Image2_[0]);
+  tabs->addWidget(status_toggle(StatusField::PartName));
   // The toolbar shows and hides its own entries; the field sits in a holder of its own so that the eye
   // toggle's hiding of it holds.
   auto* holder = new QWidget(tabs);
@@ -421,7 +425,7 @@ void Frmmain::run(Command c) {
       pc_->ViewAllParts();
       break;
     case Command::Lights:
-      util_->ToggleSecondLight([this](bool on) { set_indicator(2, on); });
+      util_->ToggleSecondLight([this](bool on) { set_indicator(kSecondLightIndicator, on); });
       pc_->RenderScene();
       break;
     case Command::Color:
@@ -464,6 +468,19 @@ void Frmmain::show_colour_dialog() {
   if (FrmColor_->exec() != QDialog::Accepted) return;
   pc_->background_colour = FrmColor_->chosen();
   pc_->RenderScene();
+}
+
+StatusToggle* Frmmain::status_toggle(int index) const {
+  switch (index) {
+    case 0:
+      return status_toggle(StatusField::PartName);
+    case 2:
+      return status_toggle(StatusField::HostName);
+    case 3:
+      return status_toggle(StatusField::Address);
+    default:
+      return nullptr;
+  }
 }
 
 void Frmmain::set_indicator(int index, bool shown) {

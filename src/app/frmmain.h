@@ -3,6 +3,7 @@
 // cycle that scans the machine and fills the tree and the model.
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace rigview::app {
+
+// The status-field toggles (the eye pictures), in the order of their control indices 0, 2 and 3.
+enum class StatusField { PartName, HostName, Address };
+inline constexpr int kStatusFields = 3;
 
 class FrmColor;
 class FrmConf;
@@ -81,8 +86,9 @@ class Frmmain : public QMainWindow {
   void show_colour_dialog();
   FrmColor* colour_dialog() const { return FrmColor_; }
   Frmabt* about_box() const { return Frmabt_; }
-  // The status-field toggles: 0 the part name, 2 the host name, 3 the address (1 and 4 do not exist).
-  StatusToggle* status_toggle(int i) const { return Image2_[i]; }
+  StatusToggle* status_toggle(StatusField field) const { return Image2_[static_cast<int>(field)]; }
+  // By control index: 0 the part name, 2 the host name, 3 the address; null for any other (1 and 4).
+  StatusToggle* status_toggle(int index) const;
   Logo* logo() const { return pictoval_; }
   HoverFeedback* hover() const { return hover_; }
   // The settings dialog, modeless; made on first need.
@@ -140,16 +146,16 @@ class Frmmain : public QMainWindow {
   engine::Matrix front_matrix_;
   QLabel* Label1_;
   QLabel *Label2_, *Label3_;
-  QLabel* imgbot_[3];
+  std::array<QLabel*, kIndicators> imgbot_{};
   FrmCon* FrmCon_;
   FrmColor* FrmColor_ = nullptr;
   Frmabt* Frmabt_ = nullptr;
-  StatusToggle* Image2_[5] = {};
+  std::array<StatusToggle*, kStatusFields> Image2_{};  // by StatusField
   Logo* pictoval_ = nullptr;
   HoverFeedback* hover_ = nullptr;
   FrmConf* FrmConf_ = nullptr;
   Settings settings_;
-  std::string wmi_namespace_ = "root\\cimv2";
+  std::string wmi_namespace_{wmi::kDefaultNamespace};
   TabLabel* home_tab_ = nullptr;
   TabLabel* support_tab_ = nullptr;
   bool support_selected_ = false;

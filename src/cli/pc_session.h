@@ -21,7 +21,7 @@ struct Drag {
 };
 
 struct PcOptions {
-  int width = 941, height = 642;
+  int width = kDesignedViewWidth, height = kDesignedViewHeight;
   std::optional<std::string> report;  // a report file to build from
   bool scan = false;                  // or a fresh scan of this machine
   std::vector<std::string> commands;  // in out up down left right reset viewall base axes lights

@@ -130,14 +130,14 @@ void VirtualPc::ResetVirtualView() {
 void VirtualPc::ToggleBasePlate() {
   base_plate_shown_ = !base_plate_shown_;
   set_slot("slot_base1", base_plate_shown_);
-  if (events_.indicator) events_.indicator(1, base_plate_shown_);
+  if (events_.indicator) events_.indicator(kBasePlateIndicator, base_plate_shown_);
   RenderScene();
 }
 
 void VirtualPc::ToggleAxisMarker() {
   axis_marker_shown_ = !axis_marker_shown_;
   set_slot("slot_cad_xyz", axis_marker_shown_);
-  if (events_.indicator) events_.indicator(0, axis_marker_shown_);
+  if (events_.indicator) events_.indicator(kAxisMarkerIndicator, axis_marker_shown_);
   RenderScene();
 }
 

@@ -13,11 +13,24 @@
 
 namespace rigview {
 
+// The 3D view's size in the designed main window (14115 twips wide at 96 dpi): what renders from the
+// command line and the benchmarks draw at unless told otherwise.
+inline constexpr int kDesignedViewWidth = 941, kDesignedViewHeight = 642;
+
+// The status bar's indicators (imgbot), by index: the model reports the first two, the window's
+// light command the third.
+enum Indicator : int {
+  kAxisMarkerIndicator = 0,
+  kBasePlateIndicator = 1,
+  kSecondLightIndicator = 2,
+  kIndicators
+};
+
 // What the model tells the window around it.
 struct ModelEvents {
   std::function<void()> yield;                               // process pending window events
   std::function<void(int dot)> splash_dot;                   // start-up progress dots 1 to 4
-  std::function<void(int indicator, bool shown)> indicator;  // imgbot(0) axis marker, (1) base plate
+  std::function<void(int indicator, bool shown)> indicator;  // an Indicator shown or hidden
   std::function<void(bool busy)> busy_pointer;
 };
 

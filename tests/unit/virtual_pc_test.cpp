@@ -18,7 +18,7 @@ namespace {
 using namespace rigview::engine;
 
 const std::string kMedia = std::string(RIGVIEW_MEDIA_DIR) + "/";
-constexpr int kW = 941, kH = 642;
+constexpr int kW = kDesignedViewWidth, kH = kDesignedViewHeight;
 
 struct Pc {
   std::vector<std::pair<int, bool>> indicators;

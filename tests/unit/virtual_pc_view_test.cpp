@@ -21,7 +21,7 @@ using namespace rigview::engine;
 
 const std::string kMedia = std::string(RIGVIEW_MEDIA_DIR) + "/";
 const std::filesystem::path kDesktop = std::filesystem::path(RIGVIEW_TEST_DATA) / "desktop.report";
-constexpr int kW = 941, kH = 642;
+constexpr int kW = kDesignedViewWidth, kH = kDesignedViewHeight;
 
 struct View {
   Image frame;
