@@ -39,13 +39,13 @@ class FrmColor : public QDialog {
   void updateshape();
   void hover(QPoint pixel);
 
-  Spectrum* Colors_;
-  QLabel* Picture1_;
-  QLabel* Picture2_;
-  QLabel* Label2_[3];
-  QLabel* Label3_;
-  QScrollBar* HScroll1_;
-  QLineEdit* thehex_;
+  Spectrum* Colors_;      // the hue spectrum to pick from
+  QLabel* Picture1_;      // the swatch of the picked colour
+  QLabel* Picture2_;      // the swatch of the colour under the pointer
+  QLabel* Label2_[3];     // the picked colour's red, green and blue
+  QLabel* Label3_;        // the lightness value over the bar
+  QScrollBar* HScroll1_;  // the lightness bar, dark to light
+  QLineEdit* thehex_;     // the picked colour's code, hidden; "OK" reads it
   Rgb picked_;
   std::uint32_t chosen_ = 0;
 };

@@ -16,8 +16,8 @@ class FrmCon : public QDialog {
   int bar_width() const;
 
  private:
-  QLabel* lblstatus_;
-  QWidget* PicBar_;
+  QLabel* lblstatus_;  // the status line under the bar
+  QWidget* PicBar_;    // the progress bar's filled part
   double dpi_;
 };
 

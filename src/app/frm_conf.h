@@ -37,9 +37,10 @@ class FrmConf : public QDialog {
 
   std::filesystem::path program_folder_;
   std::function<void(const std::string&)> set_namespace_;
-  QLabel *Label3_, *Label7_, *Label4_, *Label8_;
-  QLineEdit* Text1_;
-  QPushButton *Command1_, *Command3_, *Command4_, *Command5_;
+  QLabel *Label3_, *Label7_;  // the menu entries "Clear" and "Location"
+  QLabel *Label4_, *Label8_;  // the panel titles "Clear Data cache" and "Set WMI Location"
+  QLineEdit* Text1_;          // the namespace to connect to
+  QPushButton *Command1_, *Command3_, *Command4_, *Command5_;  // "Clear", "Set", "OK", "Cancel"
 };
 
 }  // namespace rigview::app

@@ -15,9 +15,9 @@ class FrmStart : public QWidget {
   bool dot_shown(int index) const;
 
  private:
-  QLabel* Picture1_;
-  QWidget* Shape1_[5];
-  QLabel* Label1_;
+  QLabel* Picture1_;    // the program's picture
+  QWidget* Shape1_[5];  // the progress dots
+  QLabel* Label1_;      // the status line
 };
 
 }  // namespace rigview::app

@@ -17,7 +17,7 @@ class Frmabt : public QDialog {
   QLabel* link() const { return link_; }
 
  private:
-  QLabel* link_;
+  QLabel* link_;  // the link to the maker's home page
 };
 
 }  // namespace rigview::app

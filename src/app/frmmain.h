@@ -136,32 +136,32 @@ class Frmmain : public QMainWindow {
   std::unique_ptr<engine::D3DUtil> util_;
   std::unique_ptr<VirtualPc> pc_;
   InventoryState inventory_;
-  QTreeWidget* TrView1_;
-  PicGR* PicGR_;
-  QSplitter* splitter_;
+  QTreeWidget* TrView1_;  // the hardware tree, on the left
+  PicGR* PicGR_;          // the 3D view of the virtual PC, on the right
+  QSplitter* splitter_;   // holds the tree and the 3D view side by side
   std::unique_ptr<PartHighlight> highlight_;
   std::unordered_map<std::string, QTreeWidgetItem*> tree_items_;  // by node key
   bool selecting_from_view_ = false;
   bool camera_moved_ = false;  // a zoom or move command put the eye at the camera values
   engine::Matrix front_matrix_;
-  QLabel* Label1_;
-  QLabel *Label2_, *Label3_;
-  std::array<QLabel*, kIndicators> imgbot_{};
-  FrmCon* FrmCon_;
-  FrmColor* FrmColor_ = nullptr;
-  Frmabt* Frmabt_ = nullptr;
-  std::array<StatusToggle*, kStatusFields> Image2_{};  // by StatusField
-  Logo* pictoval_ = nullptr;
+  QLabel* Label1_;                                     // the part-name field in the top bar
+  QLabel *Label2_, *Label3_;                           // status bar: the host name, the network address
+  std::array<QLabel*, kIndicators> imgbot_{};          // status bar indicators, by Indicator
+  FrmCon* FrmCon_;                                     // the scan progress dialog
+  FrmColor* FrmColor_ = nullptr;                       // the background colour dialog
+  Frmabt* Frmabt_ = nullptr;                           // the About box
+  std::array<StatusToggle*, kStatusFields> Image2_{};  // the eye toggles of the fields, by StatusField
+  Logo* pictoval_ = nullptr;                           // the program logo in the toolbar; opens the About box
   HoverFeedback* hover_ = nullptr;
-  FrmConf* FrmConf_ = nullptr;
+  FrmConf* FrmConf_ = nullptr;  // the settings dialog, made on first need
   Settings settings_;
   std::string wmi_namespace_{wmi::kDefaultNamespace};
-  TabLabel* home_tab_ = nullptr;
+  TabLabel* home_tab_ = nullptr;  // the "Home" and "Support" tab labels
   TabLabel* support_tab_ = nullptr;
   bool support_selected_ = false;
   std::map<std::string, QMenu*> tab_menus_;
   ToolbarPanels toolbar_;
-  QTimer Timer1_;
+  QTimer Timer1_;  // the auto-build: the first build cycle, five seconds after the window shows
   std::function<void()> build_finished_;
   bool building_ = false;
   double dpi_ = 96;
