@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/frmmain.h"
+#include "app/frm_main.h"
 #include "app/pic_gr.h"
 #include "scan/wmi/fixture_provider.h"
 

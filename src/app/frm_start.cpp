@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "app/back_colour.h"
-#include "app/frmabt.h"
+#include "app/frm_abt.h"
 #include "app/twips.h"
 
 namespace rigview::app {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app_icon.h"
+#include "app/frm_main.h"
 #include "app/frm_start.h"
-#include "app/frmmain.h"
 #include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/wmi/fixture_provider.h"

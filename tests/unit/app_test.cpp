@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "app/frm_con.h"
-#include "app/frmmain.h"
+#include "app/frm_main.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
-#include "frmmain_fixture.h"
+#include "frm_main_fixture.h"
 #include "scan/wmi/fixture_provider.h"
 
 namespace rigview::app {

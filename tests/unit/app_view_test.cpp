@@ -22,7 +22,7 @@
 #include "app/pic_gr.h"
 #include "app/status_toggle.h"
 #include "app/tree_icons.h"
-#include "frmmain_fixture.h"
+#include "frm_main_fixture.h"
 #include "model/identification_table.h"
 
 namespace rigview::app {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/frm_color.h"
-#include "app/frmmain.h"
+#include "app/frm_main.h"
 #include "app/spectrum.h"
 #include "app/spectrum_widget.h"
 #include "temp_folders.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/frmmain.h"
+#include "app/frm_main.h"
 #include "scan/wmi/fixture_provider.h"
 #include "temp_folders.h"
 

@@ -1,4 +1,4 @@
-#include "app/frmabt.h"
+#include "app/frm_abt.h"
 
 #include <QLabel>
 #include <QPainter>

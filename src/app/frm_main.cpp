@@ -1,4 +1,4 @@
-#include "app/frmmain.h"
+#include "app/frm_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,10 +29,10 @@
 #include "app/back_colour.h"
 #include "app/click_label.h"
 #include "app/command_icons.h"
+#include "app/frm_abt.h"
 #include "app/frm_color.h"
 #include "app/frm_con.h"
 #include "app/frm_conf.h"
-#include "app/frmabt.h"
 #include "app/hover_feedback.h"
 #include "app/part_highlight.h"
 #include "app/part_nodes.h"
