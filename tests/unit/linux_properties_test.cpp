@@ -90,6 +90,70 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
       {"desktop", "Win32_NetworkAdapter", 1, "PNPDeviceID", text("PCI\\VEN_8086&DEV_7AF0\\0000:00:14.3")},
       {"vm", "Win32_NetworkAdapter", 0, "MACAddress", Value::missing()},
       {"vm", "Win32_NetworkAdapter", 0, "PhysicalAdapter", Value::of(true)},
+      // Video: the driver and its module version, the preferred mode of the connected output, and the
+      // memory only amdgpu states.
+      {"desktop", "Win32_VideoController", 0, "Name", text("NVIDIA GeForce RTX 4070")},
+      {"desktop", "Win32_VideoController", 0, "InstalledDisplayDrivers", text("nvidia")},
+      {"desktop", "Win32_VideoController", 0, "DriverVersion", text("550.120")},
+      {"desktop", "Win32_VideoController", 0, "CurrentHorizontalResolution", number(2560)},
+      {"desktop", "Win32_VideoController", 0, "CurrentVerticalResolution", number(1440)},
+      {"desktop", "Win32_VideoController", 0, "AdapterRAM", Value::missing()},
+      {"desktop", "Win32_VideoController", 0, "PNPDeviceID", text("PCI\\VEN_10DE&DEV_2786\\0000:01:00.0")},
+      {"modern_desktop", "Win32_VideoController", 0, "AdapterRAM", number(8LL << 30)},
+      {"modern_desktop", "Win32_VideoController", 0, "DriverVersion", Value::missing()},  // in-tree: none
+      {"modern_desktop", "Win32_VideoController", 0, "CurrentHorizontalResolution", Value::missing()},
+      // Fans seen by hwmon: the rpm reading, the chip's target and the label when there are any.
+      {"modern_desktop", "Win32_Fan", 0, "CurrentReading", number(612)},
+      {"modern_desktop", "Win32_Fan", 0, "DesiredSpeed", number(600)},
+      {"modern_desktop", "Win32_Fan", 0, "Name", Value::missing()},
+      {"modern_desktop", "Win32_Fan", 1, "DesiredSpeed", Value::missing()},
+      {"modern_laptop", "Win32_Fan", 0, "Name", text("Processor Fan")},
+      {"modern_laptop", "Win32_Fan", 0, "CurrentReading", number(2980)},
+      // Temperature probes in tenths of a degree Celsius: hwmon's first channel, or the firmware's limits.
+      {"modern_desktop", "Win32_TemperatureProbe", 0, "Name", text("Package id 0")},
+      {"modern_desktop", "Win32_TemperatureProbe", 0, "CurrentReading", number(360)},
+      {"modern_desktop", "Win32_TemperatureProbe", 0, "UpperThresholdNonCritical", number(800)},
+      {"modern_desktop", "Win32_TemperatureProbe", 0, "UpperThresholdCritical", number(1000)},
+      {"modern_desktop", "Win32_TemperatureProbe", 1, "Name", text("nct6799")},
+      {"modern_desktop", "Win32_TemperatureProbe", 1, "UpperThresholdCritical", Value::missing()},
+      {"desktop", "Win32_TemperatureProbe", 0, "MaxReadable", number(1000)},
+      {"desktop", "Win32_TemperatureProbe", 0, "MinReadable", number(0)},
+      {"desktop", "Win32_TemperatureProbe", 0, "NominalReading", number(450)},
+      {"desktop", "Win32_TemperatureProbe", 1, "MaxReadable", Value::missing()},
+      {"desktop", "Win32_TemperatureProbe", 0, "CurrentReading", Value::missing()},  // the table has none
+      // Firmware and system identity: the SMBIOS records as root, /sys/class/dmi/id as a user.
+      {"desktop", "Win32_Bios", 0, "SMBIOSBIOSVersion", text("1.A0")},
+      {"desktop", "Win32_Bios", 0, "ReleaseDate", text("20240314000000.000000+000")},
+      {"desktop", "Win32_Bios", 0, "SerialNumber", Value::missing()},
+      {"laptop", "Win32_Bios", 0, "ReleaseDate", text("20230719000000.000000+000")},
+      {"laptop", "Win32_Bios", 0, "SerialNumber", Value::missing()},  // product_serial: root only
+      {"desktop", "Win32_BaseBoard", 0, "Product", text("PRO Z790-P WIFI (MS-7E06)")},
+      {"desktop", "Win32_BaseBoard", 0, "Version", Value::missing()},
+      {"laptop", "Win32_BaseBoard", 0, "Product", text("21A0CTO1WW")},
+      {"desktop", "Win32_ComputerSystem", 0, "Manufacturer", text("Micro-Star International Co., Ltd.")},
+      {"desktop", "Win32_ComputerSystem", 0, "Model", text("MS-7E06")},
+      {"desktop", "Win32_ComputerSystem", 0, "TotalPhysicalMemory", number(65536000LL * 1024)},
+      {"desktop", "Win32_ComputerSystem", 0, "NumberOfLogicalProcessors", number(8)},
+      {"desktop", "Win32_ComputerSystem", 0, "Name", text("tower")},
+      {"laptop", "Win32_ComputerSystem", 0, "Model", text("21A0CTO1WW")},
+      {"laptop", "Win32_ComputerSystem", 0, "SystemFamily", text("ThinkPad P14s Gen 2a")},
+      {"laptop", "Win32_ComputerSystem", 0, "TotalPhysicalMemory", Value::missing()},
+      {"desktop", "Win32_OperatingSystem", 0, "Version", text("6.1.0-25-amd64")},
+      {"desktop", "Win32_OperatingSystem", 0, "OSArchitecture", text("64-bit")},
+      {"desktop", "Win32_OperatingSystem", 0, "TotalVisibleMemorySize", number(65536000)},
+      {"desktop", "Win32_OperatingSystem", 0, "FreePhysicalMemory", number(32768000)},
+      {"vm", "Win32_OperatingSystem", 0, "Version", Value::missing()},
+      // Batteries from power_supply: capacities in mWh, charge in percent.
+      {"laptop", "Win32_Battery", 0, "DeviceID", text("BAT0")},
+      {"laptop", "Win32_Battery", 0, "Name", text("5B10W13975")},
+      {"laptop", "Win32_Battery", 0, "DesignCapacity", number(51000)},
+      {"laptop", "Win32_Battery", 0, "FullChargeCapacity", number(45900)},
+      {"laptop", "Win32_Battery", 0, "EstimatedChargeRemaining", number(87)},
+      {"laptop", "Win32_PortableBattery", 0, "Manufacturer", text("SMP")},
+      {"modern_laptop", "Win32_Battery", 0, "DesignCapacity", Value::missing()},
+      // Storage controllers: the PCI ids and the bound driver.
+      {"vm", "Win32_SCSIController", 0, "PNPDeviceID", text("PCI\\VEN_1AF4&DEV_1042\\0000:00:02.0")},
+      {"vm", "Win32_SCSIController", 0, "DriverName", text("virtio-pci")},
   };
   for (const Case& c : cases) {
     LinuxProvider provider(kSysroots + c.machine);
@@ -122,6 +186,17 @@ TEST(LinuxProperties, TextParsers) {
   EXPECT_EQ(cpus[1].mhz, 2800);
   EXPECT_EQ(cpus[1].cores, std::nullopt);
   EXPECT_EQ(cpus[2].mhz, std::nullopt);
+}
+
+TEST(LinuxProperties, ModesAndDates) {
+  EXPECT_EQ(parse_mode("1920x1080\n1280x720\n"), (std::pair{1920LL, 1080LL}));
+  EXPECT_EQ(parse_mode("720x480i"), (std::pair{720LL, 480LL}));
+  for (const char* bad : {"", "x", "1920x", "0x1080", "1920x1080p", "99999999x1"})
+    EXPECT_EQ(parse_mode(bad), std::nullopt) << bad;
+  EXPECT_EQ(cim_date("03/14/2024"), "20240314000000.000000+000");
+  EXPECT_EQ(cim_date("12/31/99"), "19991231000000.000000+000");
+  for (const char* bad : {"", "2024-03-14", "13/01/2024", "1/14/2024", "03/14/202", "ab/cd/efgh"})
+    EXPECT_EQ(cim_date(bad), std::nullopt) << bad;
 }
 
 }  // namespace

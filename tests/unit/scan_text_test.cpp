@@ -91,8 +91,30 @@ TEST(SysfsText, HwmonChip) {
   EXPECT_TRUE(chip.has_temperature);
   EXPECT_FALSE(parse_hwmon_chip("acpitz", {{"fan1_input", "0"}}).has_temperature);
   EXPECT_TRUE(is_hwmon_attribute("fan2_input"));
+  EXPECT_TRUE(is_hwmon_attribute("fan2_target"));
   EXPECT_TRUE(is_hwmon_attribute("temp1_input"));
-  EXPECT_FALSE(is_hwmon_attribute("temp1_crit"));
+  EXPECT_TRUE(is_hwmon_attribute("temp1_crit"));
+  EXPECT_FALSE(is_hwmon_attribute("temp1_min"));
+  EXPECT_FALSE(is_hwmon_attribute("pwm1"));
+}
+
+TEST(SysfsText, HwmonChannelsByNumber) {
+  const HwmonChip chip = parse_hwmon_chip("coretemp", {{"temp10_input", "50000"},
+                                                       {"temp2_input", "-1500"},
+                                                       {"temp2_label", "Core 0\n"},
+                                                       {"temp2_crit", "100000"},
+                                                       {"temp2_max", "x"},
+                                                       {"fan1_target", "900"}});
+  ASSERT_EQ(chip.temperatures.size(), 2u);
+  EXPECT_EQ(chip.temperatures[0].channel, "temp2") << "temp2 before temp10";
+  EXPECT_EQ(chip.temperatures[0].input, -1500);
+  EXPECT_EQ(chip.temperatures[0].label, "Core 0");
+  EXPECT_EQ(chip.temperatures[0].crit, 100000);
+  EXPECT_EQ(chip.temperatures[0].max, std::nullopt) << "not a number";
+  EXPECT_EQ(chip.temperatures[1].crit, std::nullopt);
+  ASSERT_EQ(chip.fans.size(), 1u);
+  EXPECT_EQ(chip.fans[0].target, 900);
+  EXPECT_EQ(chip.spinning_fans(), 0u) << "a target is not a reading";
 }
 
 // The collector table is the report's section order, and each collector is found by its name.

@@ -1,8 +1,10 @@
 // Classes decoded from SMBIOS: the raw table when it is readable (root) and holds structures of the
-// class's type, otherwise what a normal user can read: the kernel's /sys/class/dmi/id strings, the udev
-// database's decoded memory modules, hwmon and the power supplies.
+// class's type, otherwise what a normal user can read: the kernel's /sys/class/dmi/id strings and the
+// power supplies.
 #include <array>
+#include <span>
 
+#include "scan/linux/properties.h"
 #include "scan/linux/smbios_fields.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
@@ -14,7 +16,6 @@ using wmi::Instance;
 using wmi::Value;
 
 constexpr const char* kDmiId = "/sys/class/dmi/id/";
-constexpr std::string_view kAcpiFanChip = "acpi_fan";
 
 Value string_or_null(const std::optional<std::string>& s) {
   return s ? Value::of(*s) : Value::null();
@@ -27,35 +28,31 @@ Value string_field(const SmbiosStructure& s, std::size_t offset) {
   return string_or_null(s.string(offset));
 }
 
-// Cooling device types (type 27, offset 06h, bits 4:0) by the class they belong to.
-enum class Cooling { Fan, HeatPipe, Refrigeration, Other };
-Cooling cooling_kind(std::uint8_t type_and_status) {
-  using namespace smbios::cooling_device;
-  const int type = type_and_status & kTypeMask;
-  if (type == kHeatPipe) return Cooling::HeatPipe;
-  if (type == kRefrigeration) return Cooling::Refrigeration;
-  if (type >= kFan && type <= kPowerSupplyFan) return Cooling::Fan;
-  return Cooling::Other;
-}
-constexpr std::array<std::string_view, 8> kCoolingNames = {
-    "", "Other", "Unknown", "Fan", "Centrifugal Blower", "Chip Fan", "Cabinet Fan", "Power Supply Fan"};
+// Identity strings beside the one the scan reads: the SMBIOS field when the table holds the record,
+// else the kernel's copy in /sys/class/dmi/id (its serial numbers are readable by root only).
+struct IdentityField {
+  std::string_view property;
+  std::size_t offset;     // in the SMBIOS record
+  std::string_view file;  // in /sys/class/dmi/id
+};
+constexpr std::array<IdentityField, 3> kBaseboardFields = {{
+    {"Product", smbios::baseboard::kProduct, "board_name"},
+    {"Version", smbios::baseboard::kVersion, "board_version"},
+    {"SerialNumber", smbios::baseboard::kSerialNumber, "board_serial"},
+}};
 
-std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view fallback_name,
-                              std::string_view property) {
-  std::vector<Instance> out;
-  for (const SmbiosStructure* s : src.smbios_of_type(smbios::kCoolingDevice)) {
-    const std::uint8_t type = s->byte(smbios::cooling_device::kTypeAndStatus).value_or(0);
-    if (cooling_kind(type) != kind) continue;
-    std::string name = s->string(smbios::cooling_device::kDescription).value_or("");
-    if (name.empty()) {
-      const int t = type & smbios::cooling_device::kTypeMask;
-      name = kind == Cooling::Fan && t < static_cast<int>(kCoolingNames.size())
-                 ? std::string(kCoolingNames[t])
-                 : std::string(fallback_name);
-    }
-    out.push_back({{std::string(property), Value::of(name)}});
-  }
-  return out;
+void add_identity(Instance& instance, LinuxSources& src, const SmbiosStructure* record,
+                  std::span<const IdentityField> fields) {
+  for (const IdentityField& f : fields)
+    add_text(instance, f.property,
+             record ? record->string(f.offset) : src.root.text(std::string(kDmiId) + std::string(f.file)));
+}
+
+// The system's serial number: Windows gives it as the BIOS's.
+std::optional<std::string> system_serial(LinuxSources& src) {
+  if (src.has_smbios(smbios::kSystem))
+    return src.smbios_of_type(smbios::kSystem).front()->string(smbios::system_info::kSerialNumber);
+  return src.root.text(std::string(kDmiId) + "product_serial");
 }
 
 }  // namespace
@@ -63,27 +60,43 @@ std::vector<Instance> cooling(LinuxSources& src, Cooling kind, std::string_view 
 std::vector<Instance> read_baseboard(LinuxSources& src) {
   std::vector<Instance> out;
   if (src.has_smbios(smbios::kBaseboard)) {
-    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kBaseboard))
-      out.push_back({{"Manufacturer", string_field(*s, smbios::baseboard::kManufacturer)}});
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kBaseboard)) {
+      Instance board{{"Manufacturer", string_field(*s, smbios::baseboard::kManufacturer)}};
+      add_identity(board, src, s, kBaseboardFields);
+      out.push_back(std::move(board));
+    }
     return out;
   }
-  if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor"))
-    out.push_back({{"Manufacturer", Value::of(*vendor)}});
+  if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor")) {
+    Instance board{{"Manufacturer", Value::of(*vendor)}};
+    add_identity(board, src, nullptr, kBaseboardFields);
+    out.push_back(std::move(board));
+  }
   return out;
 }
 
 std::vector<Instance> read_bios(LinuxSources& src) {
   std::vector<Instance> out;
   if (src.has_smbios(smbios::kBios)) {
-    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kBios))
-      out.push_back({{"Name", string_field(*s, smbios::bios::kVersion)},
-                     {"Manufacturer", string_field(*s, smbios::bios::kVendor)}});
+    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kBios)) {
+      Instance bios{{"Name", string_field(*s, smbios::bios::kVersion)},
+                    {"Manufacturer", string_field(*s, smbios::bios::kVendor)}};
+      add_text(bios, "SMBIOSBIOSVersion", s->string(smbios::bios::kVersion));
+      add_text(bios, "ReleaseDate", cim_date(s->string(smbios::bios::kReleaseDate).value_or("")));
+      add_text(bios, "SerialNumber", system_serial(src));
+      out.push_back(std::move(bios));
+    }
     return out;
   }
   const auto vendor = src.root.text(std::string(kDmiId) + "bios_vendor");
   const auto version = src.root.text(std::string(kDmiId) + "bios_version");
-  if (vendor || version)
-    out.push_back({{"Name", string_or_null(version)}, {"Manufacturer", string_or_null(vendor)}});
+  if (vendor || version) {
+    Instance bios{{"Name", string_or_null(version)}, {"Manufacturer", string_or_null(vendor)}};
+    add_text(bios, "SMBIOSBIOSVersion", version);
+    add_text(bios, "ReleaseDate", cim_date(src.root.text(std::string(kDmiId) + "bios_date").value_or("")));
+    add_text(bios, "SerialNumber", system_serial(src));
+    out.push_back(std::move(bios));
+  }
   return out;
 }
 
@@ -129,108 +142,6 @@ std::vector<Instance> read_enclosure(LinuxSources& src) {
   return out;
 }
 
-std::vector<Instance> read_fans(LinuxSources& src) {
-  if (src.has_smbios(smbios::kCoolingDevice)) {
-    auto fans = cooling(src, Cooling::Fan, "Cooling Device", "Description");
-    if (!fans.empty()) return fans;
-  }
-  // Without cooling devices in the table: each fan hwmon sees spinning, once. The firmware's ACPI fan
-  // objects mostly describe one of those same fans, so they count only on a machine whose fans no
-  // monitoring chip reports; the ACPI fan driver's own hwmon chip is that same object again.
-  std::vector<Instance> out;
-  bool monitored = false;
-  for (const HwmonChip& chip : src.hwmon_chips()) {
-    if (chip.name == kAcpiFanChip) continue;
-    monitored = monitored || !chip.fans.empty();
-    for (std::size_t i = 0; i < chip.spinning_fans(); ++i)
-      out.push_back({{"Description", Value::of("Cooling Device")}});
-  }
-  if (monitored) return out;
-  for (const std::string& dev : src.root.list("/sys/class/thermal"))
-    if (dev.rfind("cooling_device", 0) == 0 && src.root.text("/sys/class/thermal/" + dev + "/type") == "Fan")
-      out.push_back({{"Description", Value::of("Cooling Device")}});
-  return out;
-}
-
-std::vector<Instance> read_heat_pipes(LinuxSources& src) {
-  return cooling(src, Cooling::HeatPipe, "Heat Pipe", "Name");
-}
-
-std::vector<Instance> read_refrigeration(LinuxSources& src) {
-  return cooling(src, Cooling::Refrigeration, "Refrigeration", "Name");
-}
-
-namespace {
-
-// Temperature probe locations (type 28, offset 05h, bits 4:0).
-constexpr std::array<std::string_view, 16> kProbeLocations = {"",
-                                                              "Other",
-                                                              "Unknown",
-                                                              "CPU",
-                                                              "Disk",
-                                                              "Peripheral Bay",
-                                                              "System Management Module",
-                                                              "Motherboard",
-                                                              "Memory Module",
-                                                              "CPU Module",
-                                                              "Power Unit",
-                                                              "Add-in Card",
-                                                              "Front Panel Board",
-                                                              "Back Panel Board",
-                                                              "Power System Board",
-                                                              "Drive Back Plane"};
-
-// hwmon chip names -> where their sensors sit, so the probe's description says cpu, motherboard or case.
-struct ChipPlace {
-  std::string_view chip_prefix;
-  std::string_view description;
-};
-constexpr std::array<ChipPlace, 14> kChipPlaces = {{
-    {"coretemp", "CPU Thermal Probe"},
-    {"k10temp", "CPU Thermal Probe"},
-    {"k8temp", "CPU Thermal Probe"},
-    {"zenpower", "CPU Thermal Probe"},
-    {"cpu_thermal", "CPU Thermal Probe"},
-    {"via_cputemp", "CPU Thermal Probe"},
-    {"acpitz", "Motherboard Thermal Probe"},
-    {"nct6", "Motherboard Thermal Probe"},
-    {"it87", "Motherboard Thermal Probe"},
-    {"it86", "Motherboard Thermal Probe"},
-    {"w83", "Motherboard Thermal Probe"},
-    {"f71", "Motherboard Thermal Probe"},
-    {"pch_", "Motherboard Thermal Probe"},
-    {"dell_smm", "Case Thermal Probe"},
-}};
-
-}  // namespace
-
-std::vector<Instance> read_temperature_probes(LinuxSources& src) {
-  std::vector<Instance> out;
-  if (src.has_smbios(smbios::kTemperatureProbe)) {
-    using namespace smbios::temperature_probe;
-    for (const SmbiosStructure* s : src.smbios_of_type(smbios::kTemperatureProbe)) {
-      std::string d = s->string(kDescription).value_or("");
-      if (d.empty()) {
-        const int loc = s->byte(kLocationAndStatus).value_or(kLocationUnknown) & kLocationMask;
-        d = std::string(loc < static_cast<int>(kProbeLocations.size()) ? kProbeLocations[loc] : "Unknown") +
-            " Temperature Probe";
-      }
-      out.push_back({{"Description", Value::of(d)}});
-    }
-    if (!out.empty()) return out;
-  }
-  // One probe per hwmon chip with temperature inputs, described by where such a chip sits.
-  for (const HwmonChip& chip : src.hwmon_chips()) {
-    if (!chip.has_temperature) continue;
-    for (const ChipPlace& p : kChipPlaces)
-      if (chip.name.starts_with(p.chip_prefix)) {
-        out.push_back({{"Description", Value::of(std::string(p.description))}});
-        break;
-      }
-  }
-  return out;
-}
-
 std::vector<Instance> read_motherboard(LinuxSources&) {
   return {{{"Description", Value::of("Motherboard")}}};
 }
@@ -242,8 +153,14 @@ std::vector<Instance> read_portable_batteries(LinuxSources& src) {
       out.push_back({{"Description", Value::of("Portable Battery")}});
     return out;
   }
-  for (const PowerSupply& supply : src.power_supplies())
-    if (supply.is_system_battery()) out.push_back({{"Description", Value::of("Portable Battery")}});
+  for (const auto& [name, supply] : src.power_supplies())
+    if (supply.is_system_battery()) {
+      Instance battery{{"Description", Value::of("Portable Battery")}};
+      battery.set("DeviceID", Value::of(name));
+      add_text(battery, "Manufacturer", src.root.text("/sys/class/power_supply/" + name + "/manufacturer"));
+      add_battery_attributes(battery, src.root, name);
+      out.push_back(std::move(battery));
+    }
   return out;
 }
 

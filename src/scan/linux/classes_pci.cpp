@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "scan/linux/pci_classes.h"
+#include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
 
 namespace rigview {
@@ -31,18 +32,59 @@ std::vector<Instance> named(LinuxSources& src, std::initializer_list<PciMatch> l
   return out;
 }
 
+// The preferred mode of the first connected display of a DRM card that belongs to this PCI function: the
+// kernel lists a connector's modes with the preferred one first, which desktops run at. The mode in use
+// is not in sysfs.
+std::optional<std::pair<long long, long long>> display_mode(LinuxSources& src, const std::string& address) {
+  const std::vector<std::string> entries = src.root.list("/sys/class/drm");
+  for (const std::string& card : entries) {
+    if (card.rfind("card", 0) != 0 || card.find_first_not_of("0123456789", 4) != std::string::npos) continue;
+    const auto device = src.root.resolve("/sys/class/drm/" + card + "/device");
+    if (!device || !device->ends_with("/" + address)) continue;
+    for (const std::string& connector : entries) {
+      if (connector.rfind(card + "-", 0) != 0) continue;
+      const std::string dir = "/sys/class/drm/" + connector + "/";
+      if (src.root.text(dir + "status") != "connected") continue;
+      if (const auto mode = parse_mode(src.root.text(dir + "modes").value_or(""))) return mode;
+    }
+  }
+  return std::nullopt;
+}
+
+// The bound driver and its version, the memory the driver reports, and the resolution.
+void add_display_details(Instance& adapter, LinuxSources& src, const std::string& address) {
+  const std::string dir = "/sys/bus/pci/devices/" + address;
+  add_text(adapter, "PNPDeviceID", src.pci_pnp_id(address));
+  if (const auto driver = src.driver(dir)) {
+    add_text(adapter, "InstalledDisplayDrivers", driver);
+    add_text(adapter, "DriverVersion", src.root.text("/sys/module/" + *driver + "/version"));
+  }
+  // Only amdgpu states its video memory; a BAR's size is an address window, not the memory.
+  add_positive(adapter, "AdapterRAM", src.root.number(dir + "/mem_info_vram_total"));
+  if (const auto mode = display_mode(src, address)) {
+    add_integer(adapter, "CurrentHorizontalResolution", mode->first);
+    add_integer(adapter, "CurrentVerticalResolution", mode->second);
+  }
+}
+
 }  // namespace
 
 std::vector<Instance> read_scsi_controllers(LinuxSources& src) {
   std::vector<Instance> out;
   for (const PciDevice& d : src.pci()) {
+    Instance controller;
     if (matches_any(d, {{kNonVolatileMemory, kNvmExpress}}))
-      out.push_back({{"Name", Value::of("Standard NVM Express Controller")}});  // the inbox driver's name
+      controller.set("Name", Value::of("Standard NVM Express Controller"));  // the inbox driver's name
     else if (matches_any(d, {{kScsi, kAnyInterface},
                              {kRaid, kAnyInterface},
                              {kSas, kAnyInterface},
                              {kOtherMassStorage, kAnyInterface}}))
-      out.push_back({{"Name", Value::of(d.name())}});
+      controller.set("Name", Value::of(d.name()));
+    else
+      continue;
+    add_text(controller, "PNPDeviceID", src.pci_pnp_id(d.address));
+    add_text(controller, "DriverName", src.driver("/sys/bus/pci/devices/" + d.address));
+    out.push_back(std::move(controller));
   }
   return out;
 }
@@ -64,7 +106,10 @@ std::vector<Instance> read_video_controllers(LinuxSources& src) {
     }
     const std::string vendor = d.vendor_name.empty() ? "" : short_vendor(d.vendor_name) + " ";
     const std::string model = d.device_name.empty() ? d.name() : vendor + marketing_name(d.device_name);
-    out.push_back({{"Description", Value::of(model + (integrated ? " chip graphics" : " graphics card"))}});
+    Instance adapter{{"Description", Value::of(model + (integrated ? " chip graphics" : " graphics card"))}};
+    adapter.set("Name", Value::of(model));
+    add_display_details(adapter, src, d.address);
+    out.push_back(std::move(adapter));
   }
   return out;
 }

@@ -1,4 +1,6 @@
 // The operating system, power supplies and sound devices.
+#include "scan/linux/proc_text.h"
+#include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
 
@@ -23,7 +25,9 @@ constexpr CodecVendor kCodecVendors[] = {
 
 }  // namespace
 
-std::vector<Instance> read_operating_system(LinuxSources& src) {
+namespace {
+
+std::string os_caption(LinuxSources& src) {
   for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
     const auto text = src.root.text(path);
     if (!text) continue;
@@ -32,18 +36,47 @@ std::vector<Instance> read_operating_system(LinuxSources& src) {
     if (auto it = kv.find("PRETTY_NAME"); it != kv.end()) caption = it->second;
     if (caption.empty() && kv.count("NAME"))
       caption = kv.at("NAME") + (kv.count("VERSION") ? " " + kv.at("VERSION") : "");
-    if (!caption.empty()) return {{{"Caption", Value::of(caption)}}};
+    if (!caption.empty()) return caption;
   }
-  return {{{"Caption", Value::of("Linux")}}};
+  return "Linux";
+}
+
+// Kernel architectures (/proc/sys/kernel/arch, as uname -m) whose addresses are 64 bits wide.
+constexpr std::string_view k64BitArchitectures[] = {"x86_64",  "aarch64", "ppc64",       "ppc64le", "s390x",
+                                                    "riscv64", "mips64",  "loongarch64", "sparc64", "alpha"};
+
+std::optional<std::string> os_architecture(LinuxSources& src) {
+  const auto arch = src.root.text("/proc/sys/kernel/arch");
+  if (!arch || arch->empty()) return std::nullopt;
+  for (const std::string_view a : k64BitArchitectures)
+    if (*arch == a) return "64-bit";
+  return "32-bit";
+}
+
+}  // namespace
+
+// The distribution's name; the kernel's release, architecture and the memory it manages.
+std::vector<Instance> read_operating_system(LinuxSources& src) {
+  Instance os{{"Caption", Value::of(os_caption(src))}};
+  add_text(os, "Version", src.root.text("/proc/sys/kernel/osrelease"));
+  add_text(os, "OSArchitecture", os_architecture(src));
+  add_text(os, "CSName", src.root.text("/proc/sys/kernel/hostname"));
+  const std::string meminfo = src.root.text("/proc/meminfo").value_or("");
+  add_positive(os, "TotalVisibleMemorySize", meminfo_kib(meminfo, "MemTotal"));
+  add_integer(os, "FreePhysicalMemory", meminfo_kib(meminfo, "MemAvailable"));
+  return {os};
 }
 
 // What the power stack lists as batteries: the system's own battery and UPSs.
 std::vector<Instance> read_batteries(LinuxSources& src) {
   std::vector<Instance> out;
-  for (const PowerSupply& supply : src.power_supplies()) {
-    if (supply.is_system_battery() && supply.is_present())
-      out.push_back({{"Description", Value::of("Internal Battery")}});
-    else if (supply.is_ups())
+  for (const auto& [name, supply] : src.power_supplies()) {
+    if (supply.is_system_battery() && supply.is_present()) {
+      Instance battery{{"Description", Value::of("Internal Battery")}};
+      battery.set("DeviceID", Value::of(name));
+      add_battery_attributes(battery, src.root, name);
+      out.push_back(std::move(battery));
+    } else if (supply.is_ups())
       out.push_back({{"Description", Value::of("UPS")}});
   }
   return out;

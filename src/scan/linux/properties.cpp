@@ -20,6 +20,17 @@ void add_positive(wmi::Instance& instance, std::string_view name, std::optional<
   if (number && *number > 0) add_integer(instance, name, number);
 }
 
+void add_battery_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& name) {
+  using Kind = AttributeProperty::Kind;
+  static constexpr AttributeProperty kBattery[] = {
+      {"Name", "model_name", Kind::Text},
+      {"DesignCapacity", "energy_full_design", Kind::Positive, 1, 1000},
+      {"FullChargeCapacity", "energy_full", Kind::Positive, 1, 1000},
+      {"EstimatedChargeRemaining", "capacity", Kind::Positive},
+  };
+  add_attributes(instance, root, "/sys/class/power_supply/" + name, kBattery);
+}
+
 void add_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& dir,
                     std::span<const AttributeProperty> table) {
   for (const AttributeProperty& p : table) {

@@ -75,11 +75,12 @@ const PciDevice* LinuxSources::pci_at(const std::string& address) {
   return nullptr;
 }
 
-std::vector<PowerSupply> LinuxSources::power_supplies() {
-  std::vector<PowerSupply> out;
+std::vector<std::pair<std::string, PowerSupply>> LinuxSources::power_supplies() {
+  std::vector<std::pair<std::string, PowerSupply>> out;
   for (const std::string& name : root.list("/sys/class/power_supply")) {
     const std::string dir = "/sys/class/power_supply/" + name + "/";
-    out.push_back({root.text(dir + "type"), root.text(dir + "scope"), root.text(dir + "present")});
+    out.emplace_back(
+        name, PowerSupply{root.text(dir + "type"), root.text(dir + "scope"), root.text(dir + "present")});
   }
   return out;
 }

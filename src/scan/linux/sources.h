@@ -47,8 +47,8 @@ class LinuxSources {
   const std::vector<PciDevice>& pci();
   const PciDevice* pci_at(const std::string& address);
 
-  // /sys/class/power_supply and /sys/class/hwmon, in name order.
-  std::vector<PowerSupply> power_supplies();
+  // /sys/class/power_supply (by name: "BAT0") and /sys/class/hwmon, in name order.
+  std::vector<std::pair<std::string, PowerSupply>> power_supplies();
   std::vector<HwmonChip> hwmon_chips();
 
   // The nearest PCI or USB device above a sysfs device path

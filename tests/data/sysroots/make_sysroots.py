@@ -228,9 +228,16 @@ def cooling(device_type, description):
     return (27, body, [description] if description else [])
 
 
-def probe(description, location):
-    body = bytes([1 if description else 0, location | 0x60]) + b"\0" * 16
+def probe(description, location, maximum=0x8000, minimum=0x8000, nominal=0x8000):
+    """Limits in tenths of a degree Celsius; 0x8000 is unknown."""
+    body = bytes([1 if description else 0, location | 0x60])
+    body += struct.pack("<HHHHHIH", maximum & 0xFFFF, minimum & 0xFFFF, 0x8000, 0x8000, 0x8000, 0, nominal & 0xFFFF)
     return (28, body, [description] if description else [])
+
+
+def system(maker, product):
+    """A system record without serial number or UUID."""
+    return (1, bytes([1, 2, 0, 0]) + b"\0" * 16 + bytes([6]), [maker, product])
 
 
 def desktop():
@@ -238,6 +245,7 @@ def desktop():
     root = "/sys/devices/pci0000:00"
     t.write("/sys/firmware/dmi/tables/DMI", smbios_table([
         bios("American Megatrends International, LLC.", "1.A0", "03/14/2024"),
+        system("Micro-Star International Co., Ltd.", "MS-7E06"),
         baseboard("Micro-Star International Co., Ltd.", "PRO Z790-P WIFI (MS-7E06)"),
         chassis("Micro-Star International Co., Ltd.", 0x03, False),
         connector("JUSB1", "USB 3.2 Gen1 Type-A", 0x10),
@@ -255,7 +263,7 @@ def desktop():
         memory(16384, 0x09, "DIMMA1", 5600, "Kingston", None, "KF556C40-16", 4800), memory(0, 0x09, "DIMMA2"),
         memory(16384, 0x09, "DIMMB1"), memory(32768, 0x09, "DIMMB2", 5600, "Kingston", None, "KF556C40-32"),
         cooling(0x05, "CPU Fan"), cooling(0x06, None), cooling(0x08, "VRM Heat Pipe"),
-        probe("CPU Thermal Probe", 0x03), probe(None, 0x07),
+        probe("CPU Thermal Probe", 0x03, maximum=1000, minimum=0, nominal=450), probe(None, 0x07),
     ]))
     for k, v in {"board_vendor": "Micro-Star International Co., Ltd.", "bios_vendor": "American Megatrends International, LLC.",
                  "bios_version": "1.A0", "chassis_type": "3"}.items():
@@ -267,7 +275,15 @@ def desktop():
     wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7af0, "Intel Corporation", "Alder Lake-S PCH CNVi WiFi",
                  driver="iwlwifi")
     gpu_port = t.pci(root, "0000:00:01.0", 0x060400, 0x8086, 0xa70d, "Intel Corporation", "Raptor Lake PCIe 5.0 Graphics Port")
-    t.pci(gpu_port, "0000:01:00.0", 0x030000, 0x10de, 0x2786, "NVIDIA Corporation", "AD104 [GeForce RTX 4070]")
+    gpu = t.pci(gpu_port, "0000:01:00.0", 0x030000, 0x10de, 0x2786, "NVIDIA Corporation", "AD104 [GeForce RTX 4070]",
+                driver="nvidia")
+    t.write("/sys/module/nvidia/version", "550.120\n")
+    for output, status, modes in (("DP-1", "disconnected", ""), ("HDMI-A-1", "connected", "2560x1440\n1920x1080\n")):
+        t.write(f"{gpu}/drm/card0/card0-{output}/status", status + "\n")
+        t.write(f"{gpu}/drm/card0/card0-{output}/modes", modes)
+        t.rel_link(f"/sys/class/drm/card0-{output}", f"{gpu}/drm/card0/card0-{output}")
+    t.rel_link(f"{gpu}/drm/card0/device", gpu)
+    t.rel_link("/sys/class/drm/card0", f"{gpu}/drm/card0")
     gpu_audio = t.pci(gpu_port, "0000:01:00.1", 0x040300, 0x10de, 0x22bc, "NVIDIA Corporation", "AD104 High Definition Audio Controller")
     nvme_port = t.pci(root, "0000:00:1a.0", 0x060400, 0x8086, 0x7ac8, "Intel Corporation", "Alder Lake-S PCH PCI Express Root Port #25")
     nvme = t.pci(nvme_port, "0000:04:00.0", 0x010802, 0x15b7, 0x5030, "Sandisk Corp", "WD Black SN850X NVMe SSD")
@@ -319,6 +335,9 @@ def desktop():
     t.net("lo", None, 1, arp_type=772)
     t.net("docker0", None, 4)
     t.hwmon(0, "coretemp", {"temp1_input": 41000, "temp1_label": "Package id 0"})
+    t.write("/proc/sys/kernel/osrelease", "6.1.0-25-amd64\n")
+    t.write("/proc/sys/kernel/arch", "x86_64\n")
+    t.write("/proc/sys/kernel/hostname", "tower\n")
     t.hwmon(1, "nct6798", {"temp1_input": 35000, "fan1_input": 1180, "fan2_input": 0})
     t.hwmon(2, "nvme", {"temp1_input": 44850})
     serial = "/sys/devices/pnp0/00:05"
@@ -351,7 +370,8 @@ def laptop():
     root = "/sys/devices/pci0000:00"
     # No raw SMBIOS table (a normal user): the kernel's DMI strings and the udev memory data.
     for k, v in {"board_vendor": "LENOVO", "bios_vendor": "LENOVO", "bios_version": "R1MET57W (1.27 )",
-                 "chassis_type": "10"}.items():
+                 "chassis_type": "10", "bios_date": "07/19/2023", "board_name": "21A0CTO1WW", "sys_vendor": "LENOVO",
+                 "product_name": "21A0CTO1WW", "product_family": "ThinkPad P14s Gen 2a"}.items():
         t.write(f"/sys/class/dmi/id/{k}", v + "\n")
     t.write("/run/udev/data/+dmi:id",
             "E:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n"
@@ -390,6 +410,9 @@ def laptop():
     t.net("lo", None, 1, arp_type=772)
     t.write("/sys/class/power_supply/BAT0/type", "Battery\n")
     t.write("/sys/class/power_supply/BAT0/present", "1\n")
+    for k, v in (("energy_full_design", 51000000), ("energy_full", 45900000), ("capacity", 87),
+                 ("model_name", "5B10W13975"), ("manufacturer", "SMP")):
+        t.write(f"/sys/class/power_supply/BAT0/{k}", f"{v}\n")
     t.write("/sys/class/power_supply/AC/type", "Mains\n")
     t.write("/sys/class/power_supply/hidpp_battery_0/type", "Battery\n")
     t.write("/sys/class/power_supply/hidpp_battery_0/scope", "Device\n")
@@ -409,7 +432,8 @@ def vm():
     t = Tree("vm")
     root = "/sys/devices/pci0000:00"
     t.pci(root, "0000:00:00.0", 0x060000, 0x8086, 0x0d57, driver=False)
-    blk = t.pci(root, "0000:00:02.0", 0x018000, 0x1af4, 0x1042, "Red Hat, Inc.", "Virtio 1.0 block device")
+    blk = t.pci(root, "0000:00:02.0", 0x018000, 0x1af4, 0x1042, "Red Hat, Inc.", "Virtio 1.0 block device",
+                driver="virtio-pci")
     net = t.pci(root, "0000:00:03.0", 0x020000, 0x1af4, 0x1041, "Red Hat, Inc.", "Virtio 1.0 network device")
     t.block("vda", f"{blk}/virtio1", "254:0")
     t.net("eth0", f"{net}/virtio2", 2)
@@ -477,7 +501,9 @@ def modern_desktop():
     amd = "Advanced Micro Devices, Inc. [AMD/ATI]"
     up = t.pci(gpu_port, "0000:01:00.0", 0x060400, 0x1002, 0x1478, amd, "Navi 10 XL Upstream Port of PCI Express Switch")
     down = t.pci(up, "0000:02:00.0", 0x060400, 0x1002, 0x1479, amd, "Navi 10 XL Downstream Port of PCI Express Switch")
-    t.pci(down, "0000:03:00.0", 0x030000, 0x1002, 0x73ff, amd, "Navi 23 [Radeon RX 6600/6600 XT/6600M]")
+    radeon = t.pci(down, "0000:03:00.0", 0x030000, 0x1002, 0x73ff, amd, "Navi 23 [Radeon RX 6600/6600 XT/6600M]",
+                   driver="amdgpu")
+    t.write(f"{radeon}/mem_info_vram_total", "8589934592\n")
     gpu_audio = t.pci(down, "0000:03:00.1", 0x040300, 0x1002, 0xab28, amd, "Navi 21/23 HDMI/DP Audio Controller")
     xhci = t.pci(root, "0000:00:14.0", 0x0c0330, 0x8086, 0x7a60, intel, "Raptor Lake USB 3.2 Gen 2x2 (20 Gb/s) XHCI Host Controller")
     wifi = t.pci(root, "0000:00:14.3", 0x028000, 0x8086, 0x7a70, intel, "Raptor Lake-S PCH CNVi WiFi")
@@ -513,8 +539,9 @@ def modern_desktop():
     t.net("lo", None, 1, arp_type=772)
     t.net("docker0", None, 4)
     t.hwmon(0, "nvme", {"temp1_input": 38850})
-    t.hwmon(1, "coretemp", {"temp1_input": 36000, "temp1_label": "Package id 0"})
-    t.hwmon(2, "nct6799", {"temp1_input": 31000, "fan1_input": 612, "fan2_input": 1043, "fan3_input": 0,
+    t.hwmon(1, "coretemp", {"temp1_input": 36000, "temp1_label": "Package id 0", "temp1_max": 80000,
+                            "temp1_crit": 100000, "temp2_input": 34000, "temp2_label": "Core 0"})
+    t.hwmon(2, "nct6799", {"temp1_input": 31000, "fan1_input": 612, "fan1_target": 600, "fan2_input": 1043, "fan3_input": 0,
                            "fan4_input": 0, "fan5_input": 845, "fan6_input": 0, "fan7_input": 0})
     t.hwmon(3, "amdgpu", {"temp1_input": 41000, "fan1_input": 0})
     t.write("/sys/devices/LNXSYSTM:00/LNXSYBUS:00/PNP0C0B:00/thermal_cooling/cooling_device0/type", "Fan\n")
