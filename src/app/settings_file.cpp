@@ -38,7 +38,7 @@ Settings read_settings(const std::filesystem::path& path) {
 
 Settings read_settings(const std::filesystem::path& path, std::error_code& error) {
   std::string text;
-  error = read_file(path, text, kMaxSettingsBytes, FileKind::RegularOnly);
+  error = read_file(path, text, kMaxSettingsBytes, ReadKind::RegularOnly);
   if (error == std::errc::no_such_file_or_directory) error.clear();  // the first run has none yet
   return parse_settings(text);
 }

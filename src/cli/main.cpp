@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/export_command.h"
 #include "cli/pick_command.h"
 #include "cli/render_command.h"
 #include "cli/scan_command.h"
@@ -14,9 +15,11 @@ constexpr const char* kUsage =
     "usage: rigview-cli <command> [options]\n"
     "\n"
     "commands:\n"
+    "  diff    print what changed between two snapshots\n"
+    "  export  write a snapshot as HTML, JSON or text\n"
     "  render  draw the virtual PC (or model files) into a PNG\n"
     "  pick    name the part of the virtual PC under a pixel\n"
-    "  scan    scan this machine and write the report file\n"
+    "  scan    scan this machine and write the report file and the snapshot\n"
     "  tree    print the hardware tree and lit model slots of a report file\n"
     "\n"
     "Run 'rigview-cli <command> --help' for a command's options, 'rigview-cli --version' for the version.\n";
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "diff") return rigview::cli::run_diff(args, std::cout, std::cerr);
+  if (command == "export") return rigview::cli::run_export(args, std::cout, std::cerr);
   if (command == "pick") return rigview::cli::run_pick(args, std::cout, std::cerr);
   if (command == "render") return rigview::cli::run_render(args, std::cout, std::cerr);
   if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include "cmdline/checks.h"
@@ -90,6 +91,12 @@ PcSession::PcSession(const PcOptions& o) {
     InventoryState inventory;
     const LocalHost host = read_local_host();
     build_tree(*report, host.name, host.ip, inventory, *pc_);
+  }
+  if (o.report_text) {
+    pc_->ResetVirtualView();
+    InventoryState inventory;
+    std::istringstream text(*o.report_text);
+    build_tree(text, o.host_name, o.host_address, inventory, *pc_);
   }
   if (!scanned.empty()) std::filesystem::remove_all(scanned, ec);
   for (const std::string& c : o.commands) {

@@ -9,22 +9,28 @@
 #include "scan/privileged/admin_read.h"
 #include "scan/repwmi.h"
 #include "scan/wmi/fixture_provider.h"
+#include "snapshot/store.h"
 #include "util/program_folder.h"
 
 namespace rigview::cli {
 namespace {
 
 const cmdline::CommandDef kCommand{
-    .options = {"--sysroot", "--fixture", "--privileged", "--namespace", "--out", "--help", "--version"},
+    .options = {"--sysroot", "--fixture", "--privileged", "--namespace", "--out", "--snapshot-out", "--help",
+                "--version"},
     .exclusive = {{"--sysroot", "--fixture"}, {"--privileged", "--sysroot"}, {"--privileged", "--fixture"}},
 };
 
 constexpr const char* kUsage =
     "usage: rigview-cli scan [--sysroot DIR | --fixture FILE.json | --privileged] [--namespace NS] [--out "
     "PATH]\n"
-    "Scans this machine (or a recorded system tree, or a fixture file) and writes the report file.\n"
+    "                       [--snapshot-out PATH]\n"
+    "Scans this machine (or a recorded system tree, or a fixture file) and writes the report file and\n"
+    "the snapshot (every instance with all its properties, JSON).\n"
     "--privileged asks for administrator rights (pkexec) to read the firmware's hardware table.\n"
-    "The default output is the file \"report\" in the program folder.\n";
+    "The default output is the file \"report\" in the program folder, the snapshot "
+    "\"snapshot.rigview.json\"\n"
+    "beside it; the snapshot it replaces is kept as \"previous.rigview.json\".\n";
 
 // A one-line progress bar on a terminal; silence otherwise.
 class TerminalProgress : public ScanObserver {
@@ -55,6 +61,14 @@ class TerminalProgress : public ScanObserver {
   int twips_ = 0;
   std::string status_;
 };
+
+// The snapshot goes beside a report file; a report sent to standard output or to a device leaves it
+// in the program folder.
+std::filesystem::path snapshot_folder(const std::filesystem::path& report) {
+  std::error_code ec;
+  if (report == "-" || !std::filesystem::is_regular_file(report, ec)) return program_folder(FileKind::State);
+  return report.parent_path().empty() ? std::filesystem::path(".") : report.parent_path();
+}
 
 }  // namespace
 
@@ -102,6 +116,14 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     progress.finish();
     if (!written.ok()) {
       err << "rigview-cli scan: " << written.message() << '\n';
+      return 1;
+    }
+    const std::filesystem::path snapshot_path = args.value("--snapshot-out")
+                                                    ? std::filesystem::path(*args.value("--snapshot-out"))
+                                                    : snapshot_folder(report) / snapshot::kSnapshotFile;
+    const snapshot::Snapshot snap = snapshot::capture(scanner, *provider, snapshot::this_host());
+    if (const WriteResult stored = snapshot::store_snapshot(snap, snapshot_path); !stored.ok()) {
+      err << "rigview-cli scan: " << stored.message() << '\n';
       return 1;
     }
     return 0;

@@ -32,6 +32,7 @@ enum class Check {
   Drag,        // X0,Y0,X1,Y1[,left|right]
   View,        // front, above, side, back or TILT,TURN
   Coordinate,  // a pixel coordinate
+  Format,      // html, json or text
 };
 
 struct OptionDef {

@@ -160,6 +160,9 @@ std::optional<std::string> refusal(Check check, const std::string& value) {
     case Check::Coordinate:
       if (!parse_coordinate(value)) return "wants a pixel coordinate (a number)";
       return std::nullopt;
+    case Check::Format:
+      if (value != "html" && value != "json" && value != "text") return "wants html, json or text";
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -16,6 +16,7 @@ constexpr OptionDef kOptions[] = {
     {"--privileged", Check::Flag},
     {"--namespace", Check::Text},
     {"--out", Check::OutputFile},
+    {"--snapshot-out", Check::OutputFile},
     // The tree of a report.
     {"--report", Check::InputFile},
     {"--host", Check::Text},
@@ -29,6 +30,10 @@ constexpr OptionDef kOptions[] = {
     {"--do", Check::Command, true},
     {"--drag", Check::Drag, true},
     {"--view", Check::View},
+    // Snapshots: export and compare.
+    {"--snapshot", Check::InputFile},
+    {"--format", Check::Format},
+    {"--anonymize", Check::Flag},
     // The desktop program.
     {"--grab", Check::OutputFile},
 };

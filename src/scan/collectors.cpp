@@ -4,6 +4,7 @@
 #include "scan/collector_table.h"
 #include "scan/repwmi.h"
 #include "scan/wireless_words.h"
+#include "scan/wmi/cim_names.h"
 #include "util/text.h"
 
 namespace rigview {
@@ -19,46 +20,6 @@ constexpr std::array<std::string_view, 3> kDiskInterfaces = {"IDE", "SATA", "NVM
 // Card-reader kinds found in a USB disk's model, in the order they are tried: the last match wins.
 constexpr std::array<std::string_view, 5> kCardKinds = {"MS", "FLASH", "SD", "MMC", "SM"};
 
-// CIM chassis type names, code 1 first. The enclosure writes the name of the first code, since the
-// array itself has no text form and the laptop test needs a word.
-constexpr std::array<std::string_view, 36> kChassisNames = {
-    "Other",
-    "Unknown",
-    "Desktop",
-    "Low Profile Desktop",
-    "Pizza Box",
-    "Mini Tower",
-    "Tower",
-    "Portable",
-    "Laptop",
-    "Notebook",
-    "Hand Held",
-    "Docking Station",
-    "All in One",
-    "Sub Notebook",
-    "Space-Saving",
-    "Lunch Box",
-    "Main System Chassis",
-    "Expansion Chassis",
-    "SubChassis",
-    "Bus Expansion Chassis",
-    "Peripheral Chassis",
-    "Storage Chassis",
-    "Rack Mount Chassis",
-    "Sealed-Case PC",
-    "Multi-system chassis",
-    "Compact PCI",
-    "Advanced TCA",
-    "Blade",
-    "Blade Enclosure",
-    "Tablet",
-    "Convertible",
-    "Detachable",
-    "IoT Gateway",
-    "Embedded PC",
-    "Mini PC",
-    "Stick PC",
-};
 
 // Reads a property into a holder; a value that cannot be read leaves the holder as it was.
 void read(const wmi::SWbemObject& object, std::string_view property, std::string& holder) {
@@ -106,10 +67,30 @@ void ReportScanner::run_collector(const CollectorRow& row) {
   holder2_.clear();
   holder3_.clear();
   if (!row.status.empty()) observer_.status(row.status);
+  SectionRecord& record = records_.emplace_back();
+  record.section = row.section;
+  record.collector = row.name;
+  if (!row.query.empty()) {
+    try {
+      record.class_name = wmi::parse_wql(row.query).class_name;
+    } catch (const wmi::WqlError&) {
+      // A query that does not parse finds nothing; its section stays empty.
+    }
+  }
   if (row.rule == Rule::Processor) {
     collect_processors(row);
   } else if (auto set = query(row.query)) {
-    while (auto object = set->next()) instance(row, *object);
+    while (auto object = set->next()) {
+      const std::int16_t before = instance_count_;
+      instance(row, *object);
+      if (instance_count_ != before) record.kept.push_back(object->index());
+    }
+  }
+  record.count = instance_count_;
+  for (std::size_t start = 0; start < section_values_.size();) {
+    const std::size_t end = section_values_.find(kLineEnd, start);
+    record.values.push_back(section_values_.substr(start, end - start));
+    start = end + kLineEnd.size();
   }
   report_text_ += section(row.section).label;
   report_text_ += kLineEnd;
@@ -182,8 +163,8 @@ void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& ob
       if (types.kind == wmi::Value::Kind::Array && !types.items.empty() &&
           types.items[0].kind == wmi::Value::Kind::Integer) {
         const std::int64_t code = types.items[0].integer;
-        current_value_ = code >= 1 && code <= static_cast<std::int64_t>(kChassisNames.size())
-                             ? std::string(kChassisNames[code - 1])
+        current_value_ = code >= 1 && code <= static_cast<std::int64_t>(wmi::kChassisNames.size())
+                             ? std::string(wmi::kChassisNames[code - 1])
                              : std::to_string(code);
       }
       append(current_value_);
@@ -218,6 +199,7 @@ void ReportScanner::collect_processors(const CollectorRow& row) {
       read(*object, "Name", holder2_);
       ++instance_count_;
       append(holder2_);
+      records_.back().kept.push_back(object->index());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inventory/report_sections.h"
 #include "scan/scan_observer.h"
@@ -25,6 +26,16 @@ struct WmiConnection {
 
 struct CollectorRow;
 
+// What one collector did: its section as written, and which of its class's instances it kept.
+struct SectionRecord {
+  SectionId section;
+  std::string_view collector;
+  std::string class_name;           // the class of its query; empty when switched off
+  int count = 0;                    // the instance count the report states
+  std::vector<std::string> values;  // the section's value lines, as written
+  std::vector<std::size_t> kept;    // positions among the provider's instances of the class
+};
+
 class ReportScanner {
  public:
   ReportScanner(wmi::Provider& provider, WmiConnection connection, ScanObserver& observer)
@@ -36,6 +47,9 @@ class ReportScanner {
   WriteResult save_report(const std::filesystem::path& report) const;
 
   const std::string& report_text() const { return report_text_; }
+  // One record per collector run since scan_pc started, in report order.
+  const std::vector<SectionRecord>& records() const { return records_; }
+  const WmiConnection& connection() const { return connection_; }
 
   // Runs the collector of that name (a row of kCollectors) and appends its section; false when there
   // is no such collector.
@@ -55,6 +69,7 @@ class ReportScanner {
 
   // Text state of the scan.
   std::string report_text_;
+  std::vector<SectionRecord> records_;
   std::string section_values_;
   std::string current_value_;
   std::int16_t instance_count_ = 0;

@@ -23,6 +23,7 @@ std::string report_line_text(std::string_view value) {
 
 WriteResult ReportScanner::scan_pc(const std::filesystem::path& report) {
   report_text_.clear();
+  records_.clear();
   section_values_.clear();
   current_value_.clear();
   int k = 0;

@@ -27,10 +27,10 @@ std::error_code not_a_regular_file() {
 }
 
 std::error_code read_file(const std::filesystem::path& path, std::string& content, std::size_t max_bytes,
-                          FileKind kind) {
+                          ReadKind kind) {
   content.clear();
   // O_NONBLOCK keeps open() of a FIFO from waiting for a writer; it is cleared again for reading.
-  const int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (kind == FileKind::RegularOnly ? O_NONBLOCK : 0);
+  const int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (kind == ReadKind::RegularOnly ? O_NONBLOCK : 0);
   const int fd = ::open(path.c_str(), flags);
   if (fd < 0) return last_error();
   std::error_code ec;
@@ -39,12 +39,12 @@ std::error_code read_file(const std::filesystem::path& path, std::string& conten
     ec = last_error();
   } else if (S_ISDIR(st.st_mode)) {
     ec = std::make_error_code(std::errc::is_a_directory);
-  } else if (kind == FileKind::RegularOnly && !S_ISREG(st.st_mode)) {
+  } else if (kind == ReadKind::RegularOnly && !S_ISREG(st.st_mode)) {
     ec = not_a_regular_file();
   } else if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > max_bytes) {
     ec = std::make_error_code(std::errc::file_too_large);
   } else {
-    if (kind == FileKind::RegularOnly) ::fcntl(fd, F_SETFL, O_RDONLY);
+    if (kind == ReadKind::RegularOnly) ::fcntl(fd, F_SETFL, O_RDONLY);
     if (S_ISREG(st.st_mode)) content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {

@@ -8,7 +8,7 @@
 
 namespace rigview {
 
-enum class FileKind {
+enum class ReadKind {
   Any,          // whatever open() gives: a pipe or a device is read until its end
   RegularOnly,  // anything else is refused without blocking ("Not a regular file")
 };
@@ -16,7 +16,7 @@ enum class FileKind {
 // The whole content, or the reason it could not be read: the operating system's, "File too large" past
 // max_bytes, "Is a directory", or "Not a regular file" under RegularOnly.
 std::error_code read_file(const std::filesystem::path& path, std::string& content, std::size_t max_bytes,
-                          FileKind kind = FileKind::Any);
+                          ReadKind kind = ReadKind::Any);
 
 // "cannot read 'FILE': REASON".
 std::string read_failure(const std::filesystem::path& path, const std::error_code& error);

@@ -140,17 +140,17 @@ TEST_F(FileWrite, ReadFileCapsSizeAndRefusesWhatIsNotARegularFile) {
   struct Case {
     fs::path path;
     std::size_t cap;
-    FileKind kind;
+    ReadKind kind;
     std::string reason;  // empty: read whole
   };
   const Case cases[] = {
-      {dir_ / "eight", 8, FileKind::RegularOnly, ""},
-      {dir_ / "eight", 7, FileKind::Any, "File too large"},
-      {"/dev/zero", 1000, FileKind::Any, "File too large"},  // a device without end stops at the cap
-      {"/dev/null", 1000, FileKind::RegularOnly, "Not a regular file"},
-      {dir_ / "fifo", 1000, FileKind::RegularOnly, "Not a regular file"},  // without waiting for a writer
-      {dir_, 1000, FileKind::Any, "Is a directory"},
-      {dir_ / "missing", 1000, FileKind::Any, "No such file or directory"},
+      {dir_ / "eight", 8, ReadKind::RegularOnly, ""},
+      {dir_ / "eight", 7, ReadKind::Any, "File too large"},
+      {"/dev/zero", 1000, ReadKind::Any, "File too large"},  // a device without end stops at the cap
+      {"/dev/null", 1000, ReadKind::RegularOnly, "Not a regular file"},
+      {dir_ / "fifo", 1000, ReadKind::RegularOnly, "Not a regular file"},  // without waiting for a writer
+      {dir_, 1000, ReadKind::Any, "Is a directory"},
+      {dir_ / "missing", 1000, ReadKind::Any, "No such file or directory"},
   };
   for (const Case& c : cases) {
     std::string content = "left over";

@@ -271,7 +271,7 @@ XFile parse_xfile(std::span<const std::uint8_t> bytes) {
 XFile load_xfile(const std::filesystem::path& path) {
   std::string bytes;
   // Only regular files: a FIFO or a device would block or never end.
-  if (const std::error_code ec = read_file(path, bytes, kMaxContent, FileKind::RegularOnly))
+  if (const std::error_code ec = read_file(path, bytes, kMaxContent, ReadKind::RegularOnly))
     throw XFileError(read_failure(path, ec));
   return parse_xfile({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }

@@ -16,9 +16,10 @@ SWbemObjectSet::SWbemObjectSet(WqlQuery query, std::vector<Instance> instances)
 
 std::optional<SWbemObject> SWbemObjectSet::next() {
   while (position_ < instances_.size()) {
-    Instance& candidate = instances_[position_++];
+    const std::size_t index = position_++;
+    Instance& candidate = instances_[index];
     if (matches(*query_, [&](std::string_view name) { return candidate.get(name); }))
-      return SWbemObject(std::move(candidate), query_);
+      return SWbemObject(std::move(candidate), query_, index);
   }
   return std::nullopt;
 }

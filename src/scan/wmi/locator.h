@@ -21,16 +21,19 @@ class WmiError : public std::runtime_error {
 
 class SWbemObject {
  public:
-  SWbemObject(Instance instance, std::shared_ptr<const WqlQuery> query)
-      : instance_(std::move(instance)), query_(std::move(query)) {}
+  SWbemObject(Instance instance, std::shared_ptr<const WqlQuery> query, std::size_t index = 0)
+      : instance_(std::move(instance)), query_(std::move(query)), index_(index) {}
   // The value of a property the query selected; Missing for one it did not select or the class lacks.
   Value property(std::string_view name) const;
   // The same as text by the value rules; empty when it cannot be read.
   std::optional<std::string> text(std::string_view name) const { return as_text(property(name)); }
+  // Where the instance stands among all the provider's instances of its class, matching or not.
+  std::size_t index() const { return index_; }
 
  private:
   Instance instance_;
   std::shared_ptr<const WqlQuery> query_;
+  std::size_t index_;
 };
 
 class SWbemObjectSet {

@@ -1,0 +1,137 @@
+#include "cli/export_command.h"
+
+#include <stdexcept>
+
+#include "cli/pc_session.h"
+#include "cmdline/args.h"
+#include "engine/png_file.h"
+#include "snapshot/anonymize.h"
+#include "snapshot/capture.h"
+#include "snapshot/diff.h"
+#include "snapshot/export.h"
+#include "snapshot/json.h"
+#include "snapshot/open.h"
+#include "util/program_folder.h"
+
+namespace rigview::cli {
+namespace {
+
+constexpr const char* kExportUsage =
+    "usage: rigview-cli export --format html|json|text [--snapshot FILE] [--out FILE] [--anonymize]\n"
+    "                          [--device reference|opengl]\n"
+    "Writes a snapshot as one self-contained HTML page (the tree, every part's details and a picture of\n"
+    "the virtual PC), as JSON or as plain text. The default snapshot is the last scan's\n"
+    "(\"snapshot.rigview.json\" in the program folder), the default output standard output.\n"
+    "--anonymize blanks serial numbers, UUIDs and MAC addresses, so the report can be posted publicly.\n";
+
+const cmdline::CommandDef kExport{
+    .options = {"--snapshot", "--format", "--out", "--anonymize", "--device", "--help", "--version"},
+    .required = {"--format"},
+};
+
+constexpr const char* kDiffUsage =
+    "usage: rigview-cli diff OLD NEW\n"
+    "Prints what changed between two snapshots: parts added (+), removed (-) and values changed (~).\n"
+    "Exits with 0 when nothing changed, 1 when something did, 2 on trouble.\n";
+
+const cmdline::CommandDef kDiff{
+    .options = {"--help", "--version"},
+    .positional = cmdline::Check::InputFile,
+    .min_positional = 2,
+    .max_positional = 2,
+};
+
+// The virtual PC lit by the snapshot's parts, as a PNG; none (and a note why) when it cannot be drawn.
+std::string picture(const snapshot::Snapshot& snap, bool opengl, std::ostream& err) {
+  try {
+    PcOptions options;
+    options.report_text = snapshot::report_text(snap);
+    options.host_name = snap.host_name;
+    options.host_address = snap.host_address;
+    options.opengl = opengl;
+    PcSession session(options);
+    session.pc().RenderScene();
+    if (auto png = engine::encode_png(session.frame())) return *png;
+    err << "rigview-cli export: the picture could not be encoded; the page has none\n";
+  } catch (const std::runtime_error& e) {
+    err << "rigview-cli export: no picture of the virtual PC (" << e.what() << "); the page has none\n";
+  }
+  return {};
+}
+
+}  // namespace
+
+int run_export(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  try {
+    const cmdline::Args args(argv, kExport);
+    if (args.flag("--help")) {
+      out << kExportUsage;
+      return 0;
+    }
+    if (args.flag("--version")) {
+      out << cmdline::version_line("rigview-cli") << '\n';
+      return 0;
+    }
+    const std::filesystem::path source = args.value("--snapshot")
+                                             ? std::filesystem::path(*args.value("--snapshot"))
+                                             : program_folder(FileKind::State) / snapshot::kSnapshotFile;
+    snapshot::ParseResult read = snapshot::read_snapshot(source);
+    if (!read.snapshot) {
+      err << "rigview-cli export: " << read.error << '\n';
+      return 1;
+    }
+    snapshot::Snapshot& snap = *read.snapshot;
+    if (args.flag("--anonymize")) snapshot::anonymize(snap);
+    const auto format = *snapshot::parse_export_format(*args.value("--format"));
+    std::string content;
+    if (format == snapshot::ExportFormat::Json) {
+      content = snapshot::to_json(snap);
+    } else {
+      InventoryState inventory;
+      SlotSwitches slots;
+      snapshot::build_from_snapshot(snap, inventory, slots);
+      content = format == snapshot::ExportFormat::Text
+                    ? snapshot::export_text(snap, inventory.tree)
+                    : snapshot::export_html(snap, inventory.tree,
+                                            picture(snap, args.value("--device") == "opengl", err));
+    }
+    const WriteResult written = write_file(args.value("--out").value_or("-"), content);
+    if (!written.ok()) {
+      err << "rigview-cli export: " << written.message() << '\n';
+      return 1;
+    }
+    return 0;
+  } catch (const cmdline::UsageError& e) {
+    err << "rigview-cli export: " << e.what() << '\n' << kExportUsage;
+    return 2;
+  }
+}
+
+int run_diff(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  try {
+    const cmdline::Args args(argv, kDiff);
+    if (args.flag("--help")) {
+      out << kDiffUsage;
+      return 0;
+    }
+    if (args.flag("--version")) {
+      out << cmdline::version_line("rigview-cli") << '\n';
+      return 0;
+    }
+    const snapshot::ParseResult before = snapshot::read_snapshot(args.positional()[0]);
+    const snapshot::ParseResult after = snapshot::read_snapshot(args.positional()[1]);
+    for (const auto* r : {&before, &after})
+      if (!r->snapshot) {
+        err << "rigview-cli diff: " << r->error << '\n';
+        return 2;
+      }
+    const auto changes = snapshot::compare(*before.snapshot, *after.snapshot);
+    out << snapshot::change_text(changes);
+    return changes.empty() ? 0 : 1;
+  } catch (const cmdline::UsageError& e) {
+    err << "rigview-cli diff: " << e.what() << '\n' << kDiffUsage;
+    return 2;
+  }
+}
+
+}  // namespace rigview::cli

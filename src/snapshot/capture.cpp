@@ -1,0 +1,51 @@
+#include "snapshot/capture.h"
+
+#include "util/version.h"
+
+namespace rigview::snapshot {
+
+Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const HostInfo& host) {
+  Snapshot snap;
+  snap.program = std::string("Rigview ") + kVersion;
+  snap.host_name = host.name;
+  snap.host_address = host.address;
+  snap.scanned_at = host.scanned_at;
+  snap.name_space = scanner.connection().name_space;
+  const std::string ns = snap.name_space.empty() ? std::string(wmi::kDefaultNamespace) : snap.name_space;
+  const bool reachable = provider.has_namespace(wmi::normalise_namespace(ns));
+  for (const SectionRecord& record : scanner.records()) {
+    Section& section = snap.sections.emplace_back();
+    section.label = std::string(rigview::section(record.section).label);
+    section.collector = std::string(record.collector);
+    section.class_name = record.class_name;
+    section.count = record.count;
+    section.values = record.values;
+    if (!reachable || record.class_name.empty()) continue;
+    const auto instances = provider.instances(ns, record.class_name);
+    section.instances.reserve(instances.size());
+    for (const wmi::Instance& source : instances) {
+      Instance& instance = section.instances.emplace_back();
+      instance.properties = source.properties();
+    }
+    for (const std::size_t index : record.kept)
+      if (index < section.instances.size()) section.instances[index].kept = true;
+  }
+  return snap;
+}
+
+std::string report_text(const Snapshot& snapshot) {
+  std::string text;
+  const auto line = [&](std::string_view value) {
+    text += report_line_text(value);
+    text += kLineEnd;
+  };
+  for (const Section& section : snapshot.sections) {
+    line(section.label);
+    line(std::to_string(section.count));
+    for (const std::string& value : section.values) line(value);
+  }
+  text += kLineEnd;
+  return text;
+}
+
+}  // namespace rigview::snapshot

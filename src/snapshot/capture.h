@@ -1,0 +1,25 @@
+#pragma once
+// Making a snapshot of the scan that just ran, and turning a snapshot back into report text.
+#include <string>
+
+#include "scan/repwmi.h"
+#include "snapshot/snapshot.h"
+
+namespace rigview::snapshot {
+
+struct HostInfo {
+  std::string name;
+  std::string address;
+  std::string scanned_at;  // ISO 8601, UTC
+};
+
+// Every record of the scanner with all instances of its class, read from the provider the scan used
+// (its instances are the ones the collectors saw: the provider keeps one reading per scan).
+Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const HostInfo& host);
+
+// The report file's text for the snapshot's sections, as the scan wrote it: label, count, value lines,
+// each ended by CR LF, then one more line end. A value that holds a line break is written on one line,
+// so a damaged snapshot cannot shift the sections after it.
+std::string report_text(const Snapshot& snapshot);
+
+}  // namespace rigview::snapshot

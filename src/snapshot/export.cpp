@@ -1,0 +1,150 @@
+#include "snapshot/export.h"
+
+#include <array>
+
+#include "snapshot/node_details.h"
+#include "util/base64.h"
+
+namespace rigview::snapshot {
+namespace {
+
+struct FormatRow {
+  std::string_view name;
+  ExportFormat format;
+  std::string_view suffix;
+};
+constexpr std::array<FormatRow, 3> kFormats = {{
+    {"html", ExportFormat::Html, ".html"},
+    {"json", ExportFormat::Json, ".rigview.json"},
+    {"text", ExportFormat::Text, ".txt"},
+}};
+
+std::string html_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+void node_lines(const Snapshot& snapshot, const HardwareTree& tree, int node, int depth, std::string& out) {
+  const TreeNode& n = tree.node(node);
+  const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+  out += indent + n.text + "\n";
+  if (const NodePart part = node_part(snapshot, tree, node); part.instance) {
+    for (const DetailRow& row : instance_details(part.section->class_name, *part.instance))
+      out += indent + "    " + row.label + ": " + row.value + "\n";
+  }
+  for (const int child : n.children) node_lines(snapshot, tree, child, depth + 1, out);
+}
+
+constexpr std::string_view kStyle = R"(
+body { font-family: "DejaVu Sans", "Noto Sans", Arial, sans-serif; color: #1d2327; margin: 2em auto; max-width: 60em; padding: 0 1em; }
+header { border-bottom: 3px solid #0b3448; margin-bottom: 1em; }
+h1 { margin: 0 0 .2em; font-size: 1.8em; }
+.meta { color: #50575e; margin: 0 0 .8em; }
+figure { margin: 0 0 1.5em; text-align: center; }
+figure img { max-width: 100%; border: 1px solid #c3c4c7; }
+figcaption { color: #50575e; font-size: .9em; }
+section.category { break-inside: avoid-page; margin-bottom: 1.2em; }
+h2 { font-size: 1.2em; background: #0b3448; color: #fff; padding: .25em .5em; margin: 0 0 .4em; }
+h3 { font-size: 1em; margin: .6em 0 .2em; }
+.none { color: #8c8f94; font-style: italic; margin: .2em 0; }
+table { border-collapse: collapse; width: 100%; margin-bottom: .4em; break-inside: avoid; }
+th, td { text-align: left; padding: .15em .5em; border-bottom: 1px solid #e0e0e0; vertical-align: top; }
+th { width: 35%; font-weight: normal; color: #50575e; }
+@media print { body { margin: 0; max-width: none; } h2 { -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
+)";
+
+}  // namespace
+
+std::optional<ExportFormat> parse_export_format(std::string_view name) {
+  for (const FormatRow& row : kFormats)
+    if (row.name == name) return row.format;
+  return std::nullopt;
+}
+
+std::string_view export_suffix(ExportFormat format) {
+  for (const FormatRow& row : kFormats)
+    if (row.format == format) return row.suffix;
+  return {};
+}
+
+std::string node_text(const Snapshot& snapshot, const HardwareTree& tree, int node) {
+  std::string out;
+  if (node >= 0 && static_cast<std::size_t>(node) < tree.size()) node_lines(snapshot, tree, node, 0, out);
+  return out;
+}
+
+std::string export_text(const Snapshot& snapshot, const HardwareTree& tree) {
+  std::string out = "Hardware report of " + snapshot.host_name + "\n";
+  out += "Address: " + snapshot.host_address + "\n";
+  out += "Scanned: " + snapshot.scanned_at + "\n";
+  if (!snapshot.program.empty()) out += "Program: " + snapshot.program + "\n";
+  out += "\n";
+  for (const int root : tree.roots()) out += node_text(snapshot, tree, root);
+  return out;
+}
+
+std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std::string_view picture_png) {
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  out += "<title>Hardware report of " + html_escape(snapshot.host_name) + "</title>\n";
+  out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n";
+  out += "<h1>" + html_escape(snapshot.host_name) + "</h1>\n<p class=\"meta\">";
+  out += "Address " + html_escape(snapshot.host_address) + " &middot; scanned " +
+         html_escape(snapshot.scanned_at);
+  if (!snapshot.program.empty()) out += " &middot; " + html_escape(snapshot.program);
+  out += "</p>\n</header>\n";
+  if (!picture_png.empty()) {
+    out +=
+        "<figure><img alt=\"The virtual PC with the parts that were found lit\" src=\"data:image/png;base64,";
+    out += base64(picture_png);
+    out += "\"><figcaption>The virtual PC: the parts that were found are lit.</figcaption></figure>\n";
+  }
+  for (const int root : tree.roots())
+    for (const int category : tree.node(root).children) {
+      const TreeNode& c = tree.node(category);
+      out += "<section class=\"category\">\n<h2>" + html_escape(c.text) + "</h2>\n";
+      for (const int part : c.children) {
+        const TreeNode& p = tree.node(part);
+        if (p.image == "nd") {
+          out += "<p class=\"none\">" + html_escape(p.text) + "</p>\n";
+          continue;
+        }
+        out += "<h3>" + html_escape(p.text) + "</h3>\n";
+        const NodePart found = node_part(snapshot, tree, part);
+        if (!found.instance) continue;
+        const auto rows = instance_details(found.section->class_name, *found.instance);
+        if (rows.empty()) continue;
+        out += "<table>\n";
+        for (const DetailRow& row : rows)
+          out += "<tr><th>" + html_escape(row.label) + "</th><td>" + html_escape(row.value) + "</td></tr>\n";
+        out += "</table>\n";
+      }
+      out += "</section>\n";
+    }
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace rigview::snapshot

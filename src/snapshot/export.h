@@ -1,0 +1,29 @@
+#pragma once
+// A snapshot written for people: plain text, or one self-contained, printable HTML page with the tree,
+// every part's details and a picture of the virtual PC. (JSON export is the snapshot file itself.)
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "snapshot/snapshot.h"
+#include "tree/hardware_tree.h"
+
+namespace rigview::snapshot {
+
+enum class ExportFormat { Html, Json, Text };
+
+// "html", "json", "text"; none for anything else.
+std::optional<ExportFormat> parse_export_format(std::string_view name);
+// The usual file name ending: ".html", ".rigview.json", ".txt".
+std::string_view export_suffix(ExportFormat format);
+
+// A node and everything below it, indented two blanks a level, each part followed by its details.
+std::string node_text(const Snapshot& snapshot, const HardwareTree& tree, int node);
+
+// The whole report as text: a header (host, address, time of the scan, program), then the tree.
+std::string export_text(const Snapshot& snapshot, const HardwareTree& tree);
+
+// The whole report as HTML; the picture (PNG bytes) is embedded when there is one.
+std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std::string_view picture_png);
+
+}  // namespace rigview::snapshot

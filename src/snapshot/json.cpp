@@ -1,0 +1,211 @@
+#include "snapshot/json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "util/file_read.h"
+
+namespace rigview::snapshot {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Property values are scalars or arrays of them; deeper nesting is no value a scan gives.
+constexpr int kMaxValueDepth = 4;
+// The report's counts are 16-bit.
+constexpr std::int64_t kMaxCount = 32767;
+
+Json value_json(const wmi::Value& value) {
+  switch (value.kind) {
+    case wmi::Value::Kind::String:
+      return value.string;
+    case wmi::Value::Kind::Integer:
+      return value.integer;
+    case wmi::Value::Kind::Boolean:
+      return value.boolean;
+    case wmi::Value::Kind::Array: {
+      Json items = Json::array();
+      for (const auto& item : value.items) items.push_back(value_json(item));
+      return items;
+    }
+    case wmi::Value::Kind::Null:
+    case wmi::Value::Kind::Missing:
+      break;
+  }
+  return nullptr;
+}
+
+// A snapshot that does not have the expected shape; the message says where and what.
+struct FormatError {
+  std::string message;
+};
+
+[[noreturn]] void fail(std::string message) {
+  throw FormatError{std::move(message)};
+}
+
+wmi::Value json_value(const Json& j, const std::string& where, int depth) {
+  if (depth > kMaxValueDepth) fail(where + ": values nested too deeply");
+  switch (j.type()) {
+    case Json::value_t::string:
+      return wmi::Value::of(j.get<std::string>());
+    case Json::value_t::boolean:
+      return wmi::Value::of(j.get<bool>());
+    case Json::value_t::number_integer:
+      return wmi::Value::of(j.get<std::int64_t>());
+    case Json::value_t::number_unsigned: {
+      const auto u = j.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(INT64_MAX)) fail(where + ": number too large");
+      return wmi::Value::of(static_cast<std::int64_t>(u));
+    }
+    case Json::value_t::null:
+      return wmi::Value::null();
+    case Json::value_t::array: {
+      std::vector<wmi::Value> items;
+      for (std::size_t i = 0; i < j.size(); ++i)
+        items.push_back(json_value(j[i], where + "[" + std::to_string(i) + "]", depth + 1));
+      return wmi::Value::array(std::move(items));
+    }
+    default:
+      fail(where + ": a value must be a string, a whole number, true, false, null or a list of them");
+  }
+}
+
+const Json& member(const Json& object, const char* key, const std::string& where) {
+  const auto it = object.find(key);
+  if (it == object.end()) fail(where + ": \"" + key + "\" is missing");
+  return *it;
+}
+
+std::string text_member(const Json& object, const char* key, const std::string& where) {
+  const Json& j = member(object, key, where);
+  if (!j.is_string()) fail(where + ": \"" + key + "\" must be text");
+  return j.get<std::string>();
+}
+
+Section read_section(const Json& j, const std::string& where) {
+  if (!j.is_object()) fail(where + " must be an object");
+  Section s;
+  s.label = text_member(j, "label", where);
+  s.collector = text_member(j, "collector", where);
+  s.class_name = text_member(j, "class", where);
+  const Json& count = member(j, "count", where);
+  if (!count.is_number_integer() || count.get<std::int64_t>() < 0 || count.get<std::int64_t>() > kMaxCount)
+    fail(where + ": \"count\" must be a whole number from 0 to " + std::to_string(kMaxCount));
+  s.count = count.get<int>();
+  const Json& values = member(j, "report", where);
+  if (!values.is_array()) fail(where + ": \"report\" must be a list of text lines");
+  for (const Json& v : values) {
+    if (!v.is_string()) fail(where + ": \"report\" must be a list of text lines");
+    s.values.push_back(v.get<std::string>());
+  }
+  const Json& instances = member(j, "instances", where);
+  if (!instances.is_array()) fail(where + ": \"instances\" must be a list");
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const std::string at = where + ", instance " + std::to_string(i + 1);
+    const Json& ij = instances[i];
+    if (!ij.is_object()) fail(at + " must be an object");
+    Instance instance;
+    const Json& kept = member(ij, "kept", at);
+    if (!kept.is_boolean()) fail(at + ": \"kept\" must be true or false");
+    instance.kept = kept.get<bool>();
+    const Json& properties = member(ij, "properties", at);
+    if (!properties.is_object()) fail(at + ": \"properties\" must be an object");
+    for (const auto& [name, value] : properties.items())
+      instance.properties.emplace_back(name, json_value(value, at + ", property \"" + name + "\"", 0));
+    s.instances.push_back(std::move(instance));
+  }
+  return s;
+}
+
+Snapshot read_document(const Json& doc) {
+  if (!doc.is_object() || doc.value("format", Json()) != kFormatName)
+    fail("not a Rigview snapshot (no \"format\": \"" + std::string(kFormatName) + "\")");
+  const Json& version = member(doc, "version", "the snapshot");
+  if (!version.is_number_integer() || version.get<std::int64_t>() < 1)
+    fail("\"version\" must be a whole number from 1");
+  if (version.get<std::int64_t>() > kFormatVersion)
+    fail("snapshot format version " + std::to_string(version.get<std::int64_t>()) +
+         " is newer than this program reads (version " + std::to_string(kFormatVersion) +
+         "); open it with a newer Rigview");
+  Snapshot snap;
+  snap.format_version = version.get<int>();
+  snap.program = doc.contains("program") ? text_member(doc, "program", "the snapshot") : "";
+  const Json& host = member(doc, "host", "the snapshot");
+  if (!host.is_object()) fail("\"host\" must be an object");
+  snap.host_name = text_member(host, "name", "\"host\"");
+  snap.host_address = text_member(host, "address", "\"host\"");
+  snap.scanned_at = text_member(doc, "scanned_at", "the snapshot");
+  snap.name_space = text_member(doc, "namespace", "the snapshot");
+  const Json& sections = member(doc, "sections", "the snapshot");
+  if (!sections.is_array()) fail("\"sections\" must be a list");
+  for (std::size_t i = 0; i < sections.size(); ++i)
+    snap.sections.push_back(read_section(sections[i], "section " + std::to_string(i + 1)));
+  return snap;
+}
+
+}  // namespace
+
+std::string to_json(const Snapshot& snapshot) {
+  Json doc;
+  doc["format"] = kFormatName;
+  doc["version"] = snapshot.format_version;
+  doc["program"] = snapshot.program;
+  doc["host"] = {{"name", snapshot.host_name}, {"address", snapshot.host_address}};
+  doc["scanned_at"] = snapshot.scanned_at;
+  doc["namespace"] = snapshot.name_space;
+  Json sections = Json::array();
+  for (const Section& s : snapshot.sections) {
+    Json instances = Json::array();
+    for (const Instance& i : s.instances) {
+      Json properties = Json::object();
+      for (const auto& [name, value] : i.properties)
+        if (value.kind != wmi::Value::Kind::Missing) properties[name] = value_json(value);
+      instances.push_back({{"kept", i.kept}, {"properties", std::move(properties)}});
+    }
+    sections.push_back({{"label", s.label},
+                        {"collector", s.collector},
+                        {"class", s.class_name},
+                        {"count", s.count},
+                        {"report", s.values},
+                        {"instances", std::move(instances)}});
+  }
+  doc["sections"] = std::move(sections);
+  // Text that is not UTF-8 is repaired where it enters the query layer; replace, never throw, here.
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+ParseResult parse_snapshot(std::string_view text) {
+  ParseResult result;
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    result.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " +
+                   (text.empty() ? std::string("the file is empty") : e.what());
+    return result;
+  }
+  try {
+    result.snapshot = read_document(doc);
+  } catch (const FormatError& e) {
+    result.error = e.message;
+  } catch (const Json::exception& e) {
+    result.error = std::string("unexpected content: ") + e.what();
+  }
+  return result;
+}
+
+ParseResult read_snapshot(const std::filesystem::path& path) {
+  std::string text;
+  if (const std::error_code ec = read_file(path, text, kMaxSnapshotBytes); ec)
+    return {std::nullopt, read_failure(path, ec)};
+  ParseResult result = parse_snapshot(text);
+  if (!result.snapshot)
+    result.error = "'" + path.string() + "' is not a snapshot Rigview can open: " + result.error;
+  return result;
+}
+
+WriteResult write_snapshot(const Snapshot& snapshot, const std::filesystem::path& path) {
+  return write_file(path, to_json(snapshot));
+}
+
+}  // namespace rigview::snapshot

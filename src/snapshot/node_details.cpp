@@ -1,0 +1,95 @@
+#include "snapshot/node_details.h"
+
+#include <array>
+
+#include "snapshot/property_format.h"
+#include "tree/categories.h"
+
+namespace rigview::snapshot {
+namespace {
+
+struct CategorySection {
+  std::string_view key;
+  SectionId section;
+};
+
+// Which section's builders fill each category node.
+constexpr std::array<CategorySection, 32> kCategorySections = {{
+    {"32 node", SectionId::Os},        {"37 node", SectionId::Enclosure},
+    {"5 node", SectionId::Cpu},        {"6 node", SectionId::Memory},
+    {"2 node", SectionId::Keyboard},   {"3 node", SectionId::Pointing},
+    {"4 node", SectionId::Baseboard},  {"7 node", SectionId::Pci},
+    {"15 node", SectionId::Bios},      {"9 node", SectionId::Video},
+    {"8 node", SectionId::DiskDrive},  {"28 node", SectionId::Cd},
+    {"29 node", SectionId::Floppy},    {"30 node", SectionId::MemoryCards},
+    {"24 node", SectionId::Tape},      {"34 node", SectionId::Usb},
+    {"17 node", SectionId::Ieee1394},  {"20 node", SectionId::Ethernet},
+    {"19 node", SectionId::Scsi},      {"44 node", SectionId::Wireless},
+    {"10 node", SectionId::Serial},    {"11 node", SectionId::Parallel},
+    {"14 node", SectionId::Sound},     {"16 node", SectionId::Fan},
+    {"40 node", SectionId::PBattery},  {"18 node", SectionId::InfraRed},
+    {"23 node", SectionId::Pcmcia},    {"25 node", SectionId::Refrigeration},
+    {"26 node", SectionId::HeatPipe},  {"27 node", SectionId::Temperature},
+    {"38 node", SectionId::Enclosure}, {"12 node", SectionId::Battery},
+}};
+
+// The picture of a category's "NON DETECTED" child.
+constexpr std::string_view kNotDetectedImage = "nd";
+
+// The properties that name a part, best first.
+constexpr std::array<std::string_view, 12> kNameProperties = {"Name",         "Model",
+                                                              "Caption",      "Description",
+                                                              "Product",      "SlotDesignation",
+                                                              "BankLabel",    "DeviceLocator",
+                                                              "HardwareType", "ExternalReferenceDesignator",
+                                                              "Tag",          "Manufacturer"};
+
+}  // namespace
+
+std::optional<SectionId> category_section(std::string_view category_key) {
+  for (const CategorySection& row : kCategorySections)
+    if (row.key == category_key) return row.section;
+  return std::nullopt;
+}
+
+NodePart node_part(const Snapshot& snapshot, const HardwareTree& tree, int node) {
+  if (node < 0 || static_cast<std::size_t>(node) >= tree.size()) return {};
+  const TreeNode& part = tree.node(node);
+  if (part.parent < 0 || part.image == kNotDetectedImage) return {};
+  const TreeNode& category = tree.node(part.parent);
+  const auto id = category_section(category.key);
+  if (!id) return {};
+  const Section* section = snapshot.section(*id);
+  if (!section) return {};
+  std::size_t ordinal = 0;
+  for (const int child : category.children) {
+    if (child == node) break;
+    if (tree.node(child).image != kNotDetectedImage) ++ordinal;
+  }
+  const auto kept = section->kept();
+  if (ordinal >= kept.size()) return {};
+  return {section, kept[ordinal]};
+}
+
+std::vector<DetailRow> instance_details(const std::string& class_name, const Instance& instance) {
+  std::vector<DetailRow> rows;
+  for (const auto& [name, value] : instance.properties) {
+    std::string text = property_text(class_name, name, value);
+    if (!text.empty()) rows.push_back({property_label(name), std::move(text)});
+  }
+  return rows;
+}
+
+std::string instance_name(const Section& section, const Instance& instance) {
+  for (const std::string_view property : kNameProperties) {
+    const wmi::Value v = instance.get(property);
+    if (v.kind == wmi::Value::Kind::String && !v.string.empty()) return v.string;
+  }
+  // Nothing names it: the section's label and its place among the section's parts.
+  const auto kept = section.kept();
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (kept[i] == &instance) return section.label + " " + std::to_string(i + 1);
+  return section.label;
+}
+
+}  // namespace rigview::snapshot

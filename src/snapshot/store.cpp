@@ -1,0 +1,28 @@
+#include "snapshot/store.h"
+
+#include <ctime>
+
+#include "scan/local_host.h"
+#include "snapshot/json.h"
+
+namespace rigview::snapshot {
+
+std::filesystem::path previous_path(const std::filesystem::path& snapshot_path) {
+  return snapshot_path.parent_path() / kPreviousFile;
+}
+
+WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path& path) {
+  if (path != "-") {
+    std::error_code ignored;  // no snapshot yet, or none to keep: the new one is still written
+    if (std::filesystem::is_regular_file(path, ignored))
+      std::filesystem::rename(path, previous_path(path), ignored);
+  }
+  return write_file(path, to_json(snapshot));
+}
+
+HostInfo this_host() {
+  const LocalHost host = read_local_host();
+  return {host.name, host.ip, iso_utc(static_cast<long long>(std::time(nullptr)))};
+}
+
+}  // namespace rigview::snapshot

@@ -1,0 +1,22 @@
+#pragma once
+// The snapshots a scan leaves beside its report: the new one, and the one before it for comparing.
+#include <filesystem>
+
+#include "scan/repwmi.h"
+#include "snapshot/capture.h"
+#include "snapshot/snapshot.h"
+#include "util/file_write.h"
+
+namespace rigview::snapshot {
+
+// The previous snapshot's file beside a snapshot file: "previous.rigview.json" in the same folder.
+std::filesystem::path previous_path(const std::filesystem::path& snapshot_path);
+
+// Keeps the snapshot at `path` (if any) as the previous one, then writes `snapshot` there atomically.
+// A failure to keep the old one is no failure of the scan; a failure to write the new one is.
+WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path& path);
+
+// This machine's name and address and the time now: the host part of a snapshot of a scan just made.
+HostInfo this_host();
+
+}  // namespace rigview::snapshot

@@ -1,0 +1,300 @@
+// Snapshots: what a scan keeps, the file's round trip and its refusals, the tree built back from it,
+// details, comparison, anonymizing and export.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "report_fixture.h"
+#include "scan/wmi/fixture_provider.h"
+#include "scratch_folder.h"
+#include "snapshot/anonymize.h"
+#include "snapshot/capture.h"
+#include "snapshot/diff.h"
+#include "snapshot/export.h"
+#include "snapshot/json.h"
+#include "snapshot/node_details.h"
+#include "snapshot/open.h"
+#include "snapshot/property_format.h"
+
+namespace rigview::test {
+namespace {
+
+using snapshot::Snapshot;
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Scanned {
+  Snapshot snap;
+  std::string report;  // the report file as the scan wrote it
+};
+
+Scanned scan_fixture(const std::string& name) {
+  auto provider =
+      wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/" + name + ".fixture.json");
+  ScanObserver quiet;
+  ReportScanner scanner(provider, {}, quiet);
+  TempFolder folder;
+  EXPECT_TRUE(scanner.scan_pc(folder.path() / "report").ok());
+  return {snapshot::capture(scanner, provider, {"host-1", "192.0.2.7", "2026-12-13T09:30:00Z"}),
+          file_text(folder.path() / "report")};
+}
+
+std::string tree_text(const HardwareTree& tree) {
+  std::string text;
+  tree.visit([&](const TreeNode& n, int depth) {
+    text += std::string(static_cast<std::size_t>(depth), ' ') + n.key + "|" + n.text + "|" + n.image + "\n";
+  });
+  return text;
+}
+
+TEST(Snapshot, KeepsTheReportExactlyAndMarksWhatTheCollectorsKept) {
+  for (const char* name : {"desktop", "laptop"}) {
+    SCOPED_TRACE(name);
+    const Scanned s = scan_fixture(name);
+    EXPECT_EQ(snapshot::report_text(s.snap), s.report);
+    ASSERT_EQ(s.snap.sections.size(), static_cast<std::size_t>(kSectionCount));
+    const snapshot::Section* disks = s.snap.section(SectionId::DiskDrive);
+    ASSERT_NE(disks, nullptr);
+    EXPECT_EQ(disks->class_name, "Win32_DiskDrive");
+    // Every disk the class has is kept in the snapshot; only those of a listed interface are marked kept.
+    EXPECT_EQ(static_cast<int>(disks->kept().size()), disks->count);
+    const snapshot::Section* cards = s.snap.section(SectionId::MemoryCards);
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->instances.size(), disks->instances.size());
+    EXPECT_EQ(disks->kept().size() + cards->kept().size(), disks->instances.size());
+  }
+}
+
+TEST(Snapshot, JsonRoundTripKeepsEveryValue) {
+  Snapshot snap = scan_fixture("desktop").snap;
+  snapshot::Instance odd;
+  odd.kept = true;
+  odd.properties = {{"Text", wmi::Value::of("quote \" tab \t é")},
+                    {"Big", wmi::Value::of(std::int64_t{9007199254740993})},
+                    {"Negative", wmi::Value::of(-5)},
+                    {"Flag", wmi::Value::of(false)},
+                    {"Nothing", wmi::Value::null()},
+                    {"List", wmi::Value::array({wmi::Value::of(3), wmi::Value::of("x")})}};
+  snap.sections[0].instances.push_back(odd);
+  const std::string json = snapshot::to_json(snap);
+  const auto parsed = snapshot::parse_snapshot(json);
+  ASSERT_TRUE(parsed.snapshot) << parsed.error;
+  EXPECT_EQ(snapshot::to_json(*parsed.snapshot), json);
+  const snapshot::Instance& back = parsed.snapshot->sections[0].instances.back();
+  ASSERT_EQ(back.properties.size(), odd.properties.size());
+  for (std::size_t i = 0; i < odd.properties.size(); ++i) EXPECT_EQ(back.properties[i], odd.properties[i]);
+}
+
+TEST(Snapshot, DamagedOrForeignFilesAreRefusedWithTheReason) {
+  const std::string good = snapshot::to_json(scan_fixture("laptop").snap);
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"", "the file is empty"},
+      {good.substr(0, good.size() / 2), "not valid JSON at byte"},
+      {"[1, 2]", "not a Rigview snapshot"},
+      {replaced("\"rigview-snapshot\"", "\"other\""), "not a Rigview snapshot"},
+      {replaced("\"version\": 1", "\"version\": 2"), "format version 2 is newer than this program reads"},
+      {replaced("\"version\": 1", "\"version\": \"1\""), "\"version\" must be a whole number"},
+      {replaced("\"count\": 1", "\"count\": 40000"),
+       "section 1: \"count\" must be a whole number from 0 to 32767"},
+      {replaced("\"count\": 1", "\"count\": -1"), "\"count\" must be a whole number"},
+      {replaced("\"kept\": true", "\"kept\": 1"), "section 1, instance 1: \"kept\" must be true or false"},
+      {replaced("\"report\": [", "\"report\": [7, "), "\"report\" must be a list of text lines"},
+      {replaced("\"scanned_at\"", "\"scanned\""), "\"scanned_at\" is missing"},
+      {replaced("\"Manufacturer\": \"LENOVO\"", "\"Manufacturer\": {\"a\": 1}"), "property \"Manufacturer\""},
+      {replaced("\"Manufacturer\": \"LENOVO\"", "\"Manufacturer\": [[[[[[1]]]]]]"), "nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    const auto result = snapshot::parse_snapshot(c.text);
+    EXPECT_FALSE(result.snapshot);
+    EXPECT_NE(result.error.find(c.reason), std::string::npos)
+        << "wanted: " << c.reason << "\ngot: " << result.error;
+  }
+}
+
+TEST(Snapshot, ReadingNamesTheFile) {
+  TempFolder folder;
+  const auto missing = snapshot::read_snapshot(folder.path() / "none.rigview.json");
+  EXPECT_NE(missing.error.find("none.rigview.json"), std::string::npos);
+  EXPECT_NE(missing.error.find("No such file"), std::string::npos);
+  std::ofstream(folder.path() / "bad.rigview.json") << "{";
+  const auto bad = snapshot::read_snapshot(folder.path() / "bad.rigview.json");
+  EXPECT_NE(bad.error.find("'" + (folder.path() / "bad.rigview.json").string() + "' is not a snapshot"),
+            std::string::npos);
+}
+
+TEST(Snapshot, TreeBuiltFromTheSnapshotIsTheReportsTree) {
+  const Scanned s = scan_fixture("desktop");
+  InventoryState from_report, from_snapshot;
+  SlotSwitches slots_report, slots_snapshot;
+  std::istringstream report(s.report);
+  build_tree(report, "host-1", "192.0.2.7", from_report, slots_report);
+  snapshot::build_from_snapshot(s.snap, from_snapshot, slots_snapshot);
+  EXPECT_EQ(tree_text(from_snapshot.tree), tree_text(from_report.tree));
+  EXPECT_EQ(slots_snapshot.switched_on(), slots_report.switched_on());
+  EXPECT_EQ(from_snapshot.captions.label2, "host-1");
+}
+
+TEST(Snapshot, PartNodesFindTheirInstances) {
+  const Scanned s = scan_fixture("desktop");
+  InventoryState inventory;
+  SlotSwitches slots;
+  snapshot::build_from_snapshot(s.snap, inventory, slots);
+  const HardwareTree& tree = inventory.tree;
+  const auto index_of = [&](std::string_view key) {
+    const TreeNode* n = tree.find(key);
+    EXPECT_NE(n, nullptr) << key;
+    for (std::size_t i = 0; i < tree.size(); ++i)
+      if (&tree.node(static_cast<int>(i)) == n) return static_cast<int>(i);
+    return -1;
+  };
+  const auto part_name = [&](std::string_view key) {
+    const snapshot::NodePart part = snapshot::node_part(s.snap, tree, index_of(key));
+    return part.instance ? snapshot::instance_name(*part.section, *part.instance) : std::string("<none>");
+  };
+  EXPECT_EQ(part_name("8b node"), "WD_BLACK SN850X 2000GB");
+  EXPECT_EQ(part_name("8e node"), "ST2000DM008-2FR102");
+  EXPECT_EQ(part_name("5b node"), "Intel(R) Core(TM) i7-13700K");
+  EXPECT_EQ(part_name("29a node"), "<none>");  // NON DETECTED
+  EXPECT_EQ(part_name("8 node"), "<none>");    // a category
+}
+
+TEST(Snapshot, LabelsAndUnitsReadAsPeopleWriteThem) {
+  const struct {
+    const char* name;
+    const char* label;
+  } labels[] = {{"MaxClockSpeed", "Max clock speed"},
+                {"MACAddress", "MAC address"},
+                {"L2CacheSize", "L2 cache size"},
+                {"NumberOfLogicalProcessors", "Number of logical processors"},
+                {"DeviceID", "Device ID"},
+                {"SMBIOSBIOSVersion", "SMBIOS BIOS version"}};
+  for (const auto& l : labels) EXPECT_EQ(snapshot::property_label(l.name), l.label);
+  const struct {
+    const char* class_name;
+    const char* property;
+    wmi::Value value;
+    const char* text;
+  } values[] = {
+      {"Win32_DiskDrive", "Size", wmi::Value::of(std::int64_t{2000398934016}), "1.8 TB"},
+      {"Win32_PhysicalMemory", "Capacity", wmi::Value::of(std::int64_t{17179869184}), "16 GB"},
+      {"Win32_PhysicalMemory", "Speed", wmi::Value::of(5600), "5600 MT/s"},
+      {"Win32_NetworkAdapter", "Speed", wmi::Value::of(std::int64_t{2500000000}), "2.5 Gbit/s"},
+      {"Win32_Processor", "L3CacheSize", wmi::Value::of(30720), "30 MB"},
+      {"Win32_Processor", "MaxClockSpeed", wmi::Value::of(3400), "3400 MHz"},
+      {"Win32_TemperatureProbe", "CurrentReading", wmi::Value::of(452), "45.2 °C"},
+      {"Win32_Fan", "CurrentReading", wmi::Value::of(1180), "1180 rpm"},
+      {"Win32_PhysicalMemory", "FormFactor", wmi::Value::of(12), "SODIMM"},
+      {"Win32_SystemEnclosure", "ChassisTypes", wmi::Value::array({wmi::Value::of(3)}), "Desktop"},
+      {"Win32_SystemEnclosure", "ChassisTypes", wmi::Value::array({wmi::Value::of(99)}), "99"},
+      {"Win32_Keyboard", "Size", wmi::Value::of(true), "Yes"},
+      {"Win32_Keyboard", "Name", wmi::Value::null(), ""},
+  };
+  for (const auto& v : values)
+    EXPECT_EQ(snapshot::property_text(v.class_name, v.property, v.value), v.text)
+        << v.class_name << "." << v.property;
+}
+
+snapshot::Instance part(std::vector<snapshot::Property> properties) {
+  return {true, std::move(properties)};
+}
+
+Snapshot two_disks() {
+  Snapshot s;
+  snapshot::Section disks;
+  disks.label = "Disk Drive";
+  disks.class_name = "Win32_DiskDrive";
+  disks.instances = {part({{"Model", wmi::Value::of("Disk A")}, {"Size", wmi::Value::of(100)}}),
+                     part({{"Model", wmi::Value::of("Disk B")}, {"Size", wmi::Value::of(200)}}),
+                     {false, {{"Model", wmi::Value::of("Card reader")}}}};
+  snapshot::Section probes;
+  probes.label = "Temperature";
+  probes.class_name = "Win32_TemperatureProbe";
+  probes.instances = {part({{"Name", wmi::Value::of("CPU")}, {"CurrentReading", wmi::Value::of(400)}})};
+  s.sections = {disks, probes};
+  return s;
+}
+
+TEST(Snapshot, ComparisonFindsAddedRemovedAndChangedPartsButNotReadings) {
+  const Snapshot before = two_disks();
+  EXPECT_TRUE(snapshot::compare(before, before).empty());
+  EXPECT_EQ(snapshot::change_summary({}), "No hardware changes");
+
+  Snapshot after = before;
+  after.sections[1].instances[0].properties[1].second = wmi::Value::of(650);  // warmer: no change
+  after.sections[0].instances[0].properties[1].second = wmi::Value::of(120);  // grown: a change
+  after.sections[0].instances[1].properties[0].second = wmi::Value::of("Disk C");
+  after.sections[0].instances[2].kept = true;  // now listed
+  const auto changes = snapshot::compare(before, after);
+  EXPECT_EQ(snapshot::change_text(changes),
+            "~ Disk Drive: Disk A\n"
+            "    Size: 100 -> 120\n"
+            "+ Disk Drive: Disk C\n"
+            "+ Disk Drive: Card reader\n"
+            "- Disk Drive: Disk B\n");
+  EXPECT_EQ(snapshot::change_summary(changes), "2 parts added, 1 removed, 1 changed");
+
+  Snapshot gone = before;
+  gone.sections.pop_back();  // a section the other snapshot lacks: its parts are removed
+  EXPECT_EQ(snapshot::change_text(snapshot::compare(before, gone)), "- Temperature: CPU\n");
+}
+
+TEST(Snapshot, AnonymizingBlanksSerialsUuidsAndMacAddressesOnly) {
+  Snapshot s = two_disks();
+  s.sections[0].instances[0].properties = {
+      {"SerialNumber", wmi::Value::of("WD-1234")},
+      {"UUID", wmi::Value::of("anything")},
+      {"MACAddress", wmi::Value::of("00:1a:2b:3c:4d:5e")},
+      {"Name", wmi::Value::of("aa-bb-cc-dd-ee-ff")},
+      {"Model", wmi::Value::of("ST2000DM008")},
+      {"Size", wmi::Value::of(100)},
+      {"Description", wmi::Value::of("0b3c2d4e-1111-2222-3333-444455556666")}};
+  s.sections[0].values = {"DE:AD:BE:EF:00:01", "IDE"};
+  snapshot::anonymize(s);
+  const auto& p = s.sections[0].instances[0].properties;
+  EXPECT_EQ(p[0].second.string, "");
+  EXPECT_EQ(p[1].second.string, "");
+  EXPECT_EQ(p[2].second.string, "");
+  EXPECT_EQ(p[3].second.string, "");
+  EXPECT_EQ(p[4].second.string, "ST2000DM008");
+  EXPECT_EQ(p[5].second.integer, 100);
+  EXPECT_EQ(p[6].second.string, "");
+  EXPECT_EQ(s.sections[0].values, (std::vector<std::string>{"", "IDE"}));
+  EXPECT_FALSE(snapshot::looks_like_identifier("12:34"));
+  EXPECT_FALSE(snapshot::looks_like_identifier("00:1a:2b:3c:4d:5g"));
+}
+
+TEST(Snapshot, ExportsShowDetailsAndEscapeWhatTheMachineReports) {
+  Scanned s = scan_fixture("desktop");
+  s.snap.host_name = "<script>alert(1)</script>";
+  InventoryState inventory;
+  SlotSwitches slots;
+  snapshot::build_from_snapshot(s.snap, inventory, slots);
+  const std::string html = snapshot::export_html(s.snap, inventory.tree, std::string("\x89PNG", 4));
+  EXPECT_EQ(html.find("<script>"), std::string::npos);
+  EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(html.find("src=\"data:image/png;base64,iVBORw==\""), std::string::npos);
+  EXPECT_NE(html.find("<th>Model</th><td>ST2000DM008-2FR102</td>"), std::string::npos);
+  EXPECT_EQ(snapshot::export_html(s.snap, inventory.tree, "").find("<img"), std::string::npos);
+  const std::string text = snapshot::export_text(s.snap, inventory.tree);
+  EXPECT_NE(text.find("  Hard Drive\n    WD_BLACK SN850X 2000GB\n        Firmware revision: 620331WD\n"
+                      "        Interface type: NVMe\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("        Size: 1.8 TB\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rigview::test
