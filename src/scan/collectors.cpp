@@ -20,7 +20,6 @@ constexpr std::array<std::string_view, 3> kDiskInterfaces = {"IDE", "SATA", "NVM
 // Card-reader kinds found in a USB disk's model, in the order they are tried: the last match wins.
 constexpr std::array<std::string_view, 5> kCardKinds = {"MS", "FLASH", "SD", "MMC", "SM"};
 
-
 // Reads a property into a holder; a value that cannot be read leaves the holder as it was.
 void read(const wmi::SWbemObject& object, std::string_view property, std::string& holder) {
   if (auto text = object.text(property)) holder = std::move(*text);
