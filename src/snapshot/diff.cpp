@@ -102,14 +102,24 @@ void compare_section(const Section* before, const Section* after, std::vector<Pa
 
 std::vector<PartChange> compare(const Snapshot& before, const Snapshot& after) {
   std::vector<PartChange> out;
-  const auto find = [](const Snapshot& s, const std::string& label) -> const Section* {
+  // Sections meet by label, the n-th of a label the n-th (a damaged file may repeat one).
+  const auto nth = [](const Snapshot& s, const std::string& label, std::size_t n) -> const Section* {
     for (const Section& section : s.sections)
-      if (section.label == label) return &section;
+      if (section.label == label && n-- == 0) return &section;
     return nullptr;
   };
-  for (const Section& section : after.sections) compare_section(find(before, section.label), &section, out);
+  const auto ordinal = [](const Snapshot& s, const Section& section) {
+    std::size_t n = 0;
+    for (const Section& other : s.sections) {
+      if (&other == &section) break;
+      n += other.label == section.label;
+    }
+    return n;
+  };
+  for (const Section& section : after.sections)
+    compare_section(nth(before, section.label, ordinal(after, section)), &section, out);
   for (const Section& section : before.sections)
-    if (!find(after, section.label)) compare_section(&section, nullptr, out);
+    if (!nth(after, section.label, ordinal(before, section))) compare_section(&section, nullptr, out);
   return out;
 }
 

@@ -246,6 +246,11 @@ TEST(Snapshot, ComparisonFindsAddedRemovedAndChangedPartsButNotReadings) {
             "- Disk Drive: Disk B\n");
   EXPECT_EQ(snapshot::change_summary(changes), "2 parts added, 1 removed, 1 changed");
 
+  Snapshot repeated = before;  // a damaged file may repeat a section: the n-th meets the n-th
+  repeated.sections.push_back(before.sections[0]);
+  repeated.sections.back().instances.pop_back();
+  EXPECT_TRUE(snapshot::compare(repeated, repeated).empty());
+
   Snapshot gone = before;
   gone.sections.pop_back();  // a section the other snapshot lacks: its parts are removed
   EXPECT_EQ(snapshot::change_text(snapshot::compare(before, gone)), "- Temperature: CPU\n");
