@@ -183,6 +183,9 @@ ParseResult parse_snapshot(std::string_view text) {
     result.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " +
                    (text.empty() ? std::string("the file is empty") : e.what());
     return result;
+  } catch (const Json::exception& e) {  // a number too large for any type, and the like
+    result.error = std::string("not valid JSON: ") + e.what();
+    return result;
   }
   try {
     result.snapshot = read_document(doc);

@@ -104,6 +104,7 @@ TEST(Snapshot, DamagedOrForeignFilesAreRefusedWithTheReason) {
       {"", "the file is empty"},
       {good.substr(0, good.size() / 2), "not valid JSON at byte"},
       {"[1, 2]", "not a Rigview snapshot"},
+      {"44E444", "not valid JSON"},  // a number no type holds
       {replaced("\"rigview-snapshot\"", "\"other\""), "not a Rigview snapshot"},
       {replaced("\"version\": 1", "\"version\": 2"), "format version 2 is newer than this program reads"},
       {replaced("\"version\": 1", "\"version\": \"1\""), "\"version\" must be a whole number"},
