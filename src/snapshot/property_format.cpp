@@ -32,7 +32,12 @@ struct UnitRow {
 };
 
 // Which properties carry a unit; the class narrows a name that means different things in two classes.
-constexpr std::array<UnitRow, 19> kUnits = {{
+constexpr std::array<UnitRow, 24> kUnits = {{
+    {"", "FreePhysicalMemory", Unit::KiloBytes},
+    {"Win32_TemperatureProbe", "UpperThresholdCritical", Unit::TenthsCelsius},
+    {"Win32_TemperatureProbe", "UpperThresholdNonCritical", Unit::TenthsCelsius},
+    {"Win32_TemperatureProbe", "MinReadable", Unit::TenthsCelsius},
+    {"Win32_TemperatureProbe", "NominalReading", Unit::TenthsCelsius},
     {"", "Size", Unit::Bytes},
     {"", "Capacity", Unit::Bytes},
     {"", "AdapterRAM", Unit::Bytes},
@@ -79,7 +84,8 @@ constexpr CodeRow codes(std::string_view class_name, std::string_view property,
                         const std::array<std::string_view, N>& names, std::int64_t first) {
   return {class_name, property, names.data(), N, first};
 }
-constexpr std::array<CodeRow, 3> kCodes = {{
+constexpr std::array<CodeRow, 4> kCodes = {{
+    codes("Win32_PhysicalMemory", "SMBIOSMemoryType", wmi::kSmbiosMemoryTypes, 1),
     codes("Win32_SystemEnclosure", "ChassisTypes", wmi::kChassisNames, 1),
     codes("Win32_PhysicalMemory", "FormFactor", wmi::kMemoryFormFactors, 0),
     codes("Win32_SystemSlot", "CurrentUsage", wmi::kSlotUsages, 0),
@@ -155,6 +161,16 @@ bool digit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// "20230615000000.000000+000" -> "2023-06-15": a date as the firmware and the OS give it.
+std::optional<std::string> cim_datetime_text(const std::string& text) {
+  if (text.size() != 25 || text[14] != '.') return std::nullopt;
+  for (std::size_t i = 0; i < 14; ++i)
+    if (!digit(text[i])) return std::nullopt;
+  std::string date = text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
+  if (text.compare(8, 6, "000000") != 0) date += " " + text.substr(8, 2) + ":" + text.substr(10, 2);
+  return date;
+}
+
 }  // namespace
 
 std::string property_label(std::string_view name) {
@@ -198,7 +214,7 @@ std::string property_text(std::string_view class_name, std::string_view name, co
       if (const UnitRow* row = unit_of(class_name, name)) return with_unit(row->unit, value.integer);
       return std::to_string(value.integer);
     case wmi::Value::Kind::String:
-      return value.string;
+      return cim_datetime_text(value.string).value_or(value.string);
     case wmi::Value::Kind::Boolean:
       return value.boolean ? "Yes" : "No";
     case wmi::Value::Kind::Array: {
