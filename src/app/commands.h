@@ -26,6 +26,9 @@ enum class Command {
   Store,
   About,
   Exit,
+  OpenSnapshot,
+  ExportReport,
+  SavePicture,
 };
 
 enum class Panel { Scan, PC, Zoom, Configure, Support, PanPad };
@@ -88,7 +91,11 @@ struct TabMenu {
 inline const std::vector<TabMenu> kTabMenus = {
     {"Main",
      "main",
-     {{nullptr, "Support", Command::UserGuide},
+     {{nullptr, "Open snapshot\u2026", Command::OpenSnapshot},
+      {nullptr, "Export report\u2026", Command::ExportReport},
+      {nullptr, "Save 3D picture\u2026", Command::SavePicture},
+      {nullptr, nullptr, Command::Exit},
+      {nullptr, "Support", Command::UserGuide},
       {nullptr, nullptr, Command::Exit},
       {nullptr, "About Toval Rigview", Command::About},
       {nullptr, nullptr, Command::Exit},

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,12 +25,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <unordered_map>
 
 #include "app/back_colour.h"
 #include "app/click_label.h"
 #include "app/command_icons.h"
+#include "app/details_pane.h"
 #include "app/frm_abt.h"
 #include "app/frm_color.h"
 #include "app/frm_con.h"
@@ -44,10 +48,21 @@
 #include "app/twips.h"
 #include "app/web_links.h"
 #include "engine/media_dir.h"
+#include "engine/png_file.h"
+#include "model/slot_switches.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
+#include "snapshot/anonymize.h"
+#include "snapshot/capture.h"
+#include "snapshot/details_table.h"
+#include "snapshot/export.h"
+#include "snapshot/json.h"
+#include "snapshot/node_details.h"
+#include "snapshot/open.h"
+#include "snapshot/store.h"
 #include "tree/categories.h"
+#include "util/file_write.h"
 
 namespace rigview::app {
 namespace {
@@ -121,6 +136,7 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
       messages_(std::move(messages)),
       devices_(std::move(devices)) {
   if (!providers_) providers_ = [] { return std::make_unique<LinuxProvider>(); };
+  dialogs_ = standard_file_dialogs();
   preferences_ = read_preferences(folders_.preferences);
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
   setWindowTitle("Toval Rigview");
@@ -147,7 +163,11 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   splitter_->setChildrenCollapsible(false);
   splitter_->setHandleWidth(twips(compact ? 127 : 105, dpi_));
   column->addWidget(splitter_, 1);
-  TrView1_ = new QTreeWidget(splitter_);
+  // The tree over the details pane; the tree keeps the larger share.
+  tree_splitter_ = new QSplitter(Qt::Vertical, splitter_);
+  tree_splitter_->setChildrenCollapsible(false);
+  tree_splitter_->setHandleWidth(splitter_->handleWidth());
+  TrView1_ = new QTreeWidget(tree_splitter_);
   TrView1_->setHeaderHidden(true);
   TrView1_->setIconSize(QSize(20, 20));
   TrView1_->setStyleSheet("QTreeWidget { background: white; color: black; }");
@@ -155,6 +175,11 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   TrView1_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TrView1_->header()->setStretchLastSection(false);
   TrView1_->setMinimumWidth(120);
+  TrView1_->installEventFilter(this);
+  details_ = new DetailsPane(tree_splitter_);
+  details_->setMinimumHeight(80);
+  tree_splitter_->setStretchFactor(0, 3);
+  tree_splitter_->setStretchFactor(1, 2);
   PicGR_ = new PicGR(splitter_);
   PicGR_->setMinimumSize(160, 120);
   splitter_->setStretchFactor(0, 0);
@@ -181,6 +206,9 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   statusBar()->addWidget(Label2_);
   statusBar()->addWidget(address_toggle);
   statusBar()->addWidget(Label3_);
+  changes_field_ = new QLabel(this);
+  changes_field_->setContentsMargins(12, 0, 0, 0);
+  statusBar()->addWidget(changes_field_, 1);
   // By Indicator.
   const QColor colours[kIndicators] = {QColor(200, 60, 60), QColor(90, 90, 100), QColor(220, 170, 30)};
   const char* marks[kIndicators] = {"3D", "B", "L"};
@@ -215,7 +243,12 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   });
 }
 
-Frmmain::~Frmmain() = default;
+Frmmain::~Frmmain() {
+  // The tree outlives this object's members while QWidget deletes the children: it must no longer reach
+  // them.
+  TrView1_->removeEventFilter(this);
+  disconnect(TrView1_, nullptr, this, nullptr);
+}
 
 QString Frmmain::label1() const {
   return Label1_->text();
@@ -294,7 +327,9 @@ void Frmmain::build_toolbar() {
         continue;
       }
       const Command c = e.command;
-      connect(into->addAction(e.text), &QAction::triggered, this, [this, c] { run(c); });
+      QAction* action = into->addAction(e.text);
+      connect(action, &QAction::triggered, this, [this, c] { run(c); });
+      menu_actions_.emplace(c, action);
     }
     tab_menus_[t.tab] = menu;
     TabLabel* label = nullptr;
@@ -437,6 +472,15 @@ void Frmmain::run(Command c) {
     case Command::Base:
       pc_->ToggleBasePlate();
       break;
+    case Command::OpenSnapshot:
+      if (const auto file = dialogs_.open_snapshot(this)) open_snapshot(*file);
+      break;
+    case Command::ExportReport:
+      if (const auto choice = dialogs_.export_report(this)) export_report(*choice);
+      break;
+    case Command::SavePicture:
+      if (const auto file = dialogs_.save_picture(this)) save_picture(*file);
+      break;
     default:
       break;
   }
@@ -494,6 +538,7 @@ void Frmmain::update_caption() {
 bool Frmmain::load(const SplashProgress& splash) {
   using namespace rigview::engine;
   const LocalHost host = read_local_host();
+  local_host_ = host;
   inventory_.captions.label2 = host.name;
   inventory_.captions.label3 = host.ip;
   if (splash) splash(1);
@@ -556,6 +601,12 @@ bool Frmmain::load(const SplashProgress& splash) {
   show();
   PicGR_->setFocus();
   yield();
+  if (start_snapshot_) {  // a snapshot named on the command line: shown, and no scan of this machine
+    auto [snap, file] = std::move(*start_snapshot_);
+    start_snapshot_.reset();
+    show_snapshot(std::move(snap), file);
+    return true;
+  }
   Timer1_.start();
   return true;
 }
@@ -598,12 +649,7 @@ void Frmmain::mnuslpc_Click() {
   if (building_ || !pc_) return;  // a build requested while one runs is ignored
   building_ = true;
   highlight_->stop();
-  QStringList expanded = preferences_.expanded_nodes;
-  if (TrView1_->topLevelItemCount() > 0) {  // what the user left open stays open across the rebuild
-    expanded.clear();
-    for (const auto& [key, item] : tree_items_)
-      if (item->isExpanded()) expanded << QString::fromStdString(key);
-  }
+  const QStringList expanded = open_node_keys();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   yield();
   yield();
@@ -612,6 +658,7 @@ void Frmmain::mnuslpc_Click() {
   tree_items_.clear();
   const auto report = folders_.state / "report";
   WriteResult written;
+  std::optional<snapshot::Snapshot> captured;
   {
     auto provider = providers_();
     DialogObserver observer(*FrmCon_);
@@ -619,12 +666,16 @@ void Frmmain::mnuslpc_Click() {
     connection.name_space = wmi_namespace_;
     ReportScanner scanner(*provider, connection, observer);
     written = scanner.scan_pc(report);
+    if (written.ok())
+      captured = snapshot::capture(
+          scanner, *provider,
+          {local_host_.name, local_host_.ip, snapshot::iso_utc(static_cast<long long>(std::time(nullptr)))});
   }
   const bool scanned = written.ok();
   yield();
   pc_->ResetVirtualView();
   yield();
-  const LocalHost host{inventory_.captions.label2, inventory_.captions.label3};
+  const LocalHost& host = local_host_;
   ReadResult read;
   if (scanned) {
     read = build_tree(report, host.name, host.ip, inventory_, *pc_);
@@ -634,9 +685,32 @@ void Frmmain::mnuslpc_Click() {
     build_tree(empty, host.name, host.ip, inventory_, *pc_);
   }
   show_tree();
-  for (const QString& key : expanded)
-    if (QTreeWidgetItem* item = tree_item(key.toStdString())) item->setExpanded(true);
+  reopen_nodes(expanded);
   pc_->RenderScene();
+  // The scan's snapshot beside the report, compared with the one it replaces.
+  const auto snapshot_file = folders_.state / snapshot::kSnapshotFile;
+  snapshot_ = std::move(captured);
+  changes_.reset();
+  QString snapshot_failure, compared;
+  if (snapshot_) {
+    std::error_code ec;
+    if (std::filesystem::exists(snapshot_file, ec)) {
+      const snapshot::ParseResult last = snapshot::read_snapshot(snapshot_file);
+      if (last.snapshot) {
+        changes_ = snapshot::compare(*last.snapshot, *snapshot_);
+        compared = QString::fromStdString(snapshot::change_summary(*changes_));
+      } else {
+        compared = "Not compared with the last scan: " + QString::fromStdString(last.error);
+      }
+    }
+    if (const WriteResult stored = snapshot::store_snapshot(*snapshot_, snapshot_file); !stored.ok())
+      snapshot_failure =
+          QString("The scan's snapshot could not be kept: %1").arg(QString::fromStdString(stored.message()));
+  }
+  show_host(local_host_.name, local_host_.ip, "Toval Rigview");
+  changes_field_->setText(compared);
+  changes_field_->setToolTip(changes_ ? QString::fromStdString(snapshot::change_text(*changes_)) : compared);
+  show_details(TrView1_->topLevelItem(0));
   FrmCon_->set_status("System built ");
   FrmCon_->hide();
   QApplication::restoreOverrideCursor();
@@ -649,6 +723,8 @@ void Frmmain::mnuslpc_Click() {
     report_failure(QString("The report '%1' could not be read: %2").arg(file, open_failure(report)));
   else if (read.end == ReadEnd::BuilderFailed)
     report_failure(QString("The tree could not be built from '%1': a node could not be added.").arg(file));
+  else if (!snapshot_failure.isEmpty())
+    report_failure(snapshot_failure);
   if (build_finished_) build_finished_();
 }
 
@@ -691,6 +767,7 @@ void Frmmain::part_pressed() {
 }
 
 void Frmmain::tree_node_selected(QTreeWidgetItem* item) {
+  show_details(item);
   if (!item || selecting_from_view_ || !pc_ || !pc_->model_ready()) return;
   // A part node lights the parts of its category.
   QTreeWidgetItem* category = item;
@@ -735,15 +812,177 @@ void Frmmain::add_shortcuts() {
     Command command;
   };
   const Shortcut shortcuts[] = {{QKeySequence(Qt::Key_F5), Command::BuildPc},
-                                {QKeySequence(Qt::CTRL | Qt::Key_Q), Command::Exit}};
+                                {QKeySequence(Qt::CTRL | Qt::Key_Q), Command::Exit},
+                                {QKeySequence(Qt::CTRL | Qt::Key_O), Command::OpenSnapshot},
+                                {QKeySequence(Qt::CTRL | Qt::Key_E), Command::ExportReport},
+                                {QKeySequence(Qt::CTRL | Qt::Key_S), Command::SavePicture}};
   for (const Shortcut& s : shortcuts) {
-    auto* action = new QAction(this);
+    // A menu's entry takes the key, so that the menu shows it; the window holds it, so it works anywhere.
+    const auto entry = menu_actions_.find(s.command);
+    QAction* action = entry != menu_actions_.end() ? entry->second : nullptr;
+    if (!action) {
+      action = new QAction(this);
+      connect(action, &QAction::triggered, this, [this, c = s.command] { run(c); });
+    }
     action->setShortcut(s.keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, c = s.command] { run(c); });
     addAction(action);
   }
   toolbar_.buttons.at(Command::BuildPc)->setToolTip("Scan Local PC (F5)");
+}
+
+QStringList Frmmain::open_node_keys() const {
+  if (TrView1_->topLevelItemCount() == 0) return preferences_.expanded_nodes;
+  // What the user left open stays open across a rebuild.
+  QStringList keys;
+  for (const auto& [key, item] : tree_items_)
+    if (item->isExpanded()) keys << QString::fromStdString(key);
+  return keys;
+}
+
+void Frmmain::reopen_nodes(const QStringList& keys) {
+  for (const QString& key : keys)
+    if (QTreeWidgetItem* item = tree_item(key.toStdString())) item->setExpanded(true);
+}
+
+void Frmmain::show_host(const std::string& name, const std::string& address, const QString& title) {
+  Label2_->setText(QString::fromStdString(name));
+  Label3_->setText(QString::fromStdString(address));
+  setWindowTitle(title);
+}
+
+void Frmmain::show_details(QTreeWidgetItem* item) {
+  const int node =
+      item && snapshot_ ? inventory_.tree.index_of(item->data(0, Qt::UserRole).toString().toStdString()) : -1;
+  if (node < 0) {
+    details_->clear_table();
+    return;
+  }
+  const HardwareTree& tree = inventory_.tree;
+  if (tree.node(node).parent < 0) {
+    details_->show_table(snapshot::scan_table(*snapshot_, changes_ ? &*changes_ : nullptr));
+    return;
+  }
+  if (const auto id = snapshot::category_section(tree.node(node).key)) {
+    const snapshot::Section* section = snapshot_->section(*id);
+    details_->show_table(section ? snapshot::category_table(*section) : snapshot::DetailsTable{{"Name"}, {}});
+    return;
+  }
+  // A part, or a line under a part: the part's properties.
+  for (int n = node; n >= 0 && tree.node(n).parent >= 0; n = tree.node(n).parent)
+    if (const snapshot::NodePart part = snapshot::node_part(*snapshot_, tree, n); part.instance) {
+      details_->show_table(snapshot::part_table(*part.section, *part.instance));
+      return;
+    }
+  details_->clear_table();
+}
+
+void Frmmain::copy_node_text() {
+  QTreeWidgetItem* item = TrView1_->currentItem();
+  if (!item) return;
+  const int node =
+      snapshot_ ? inventory_.tree.index_of(item->data(0, Qt::UserRole).toString().toStdString()) : -1;
+  QApplication::clipboard()->setText(
+      node >= 0 ? QString::fromStdString(snapshot::node_text(*snapshot_, inventory_.tree, node))
+                : item->text(0));
+}
+
+bool Frmmain::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == TrView1_ && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+    copy_node_text();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+bool Frmmain::open_snapshot(const std::filesystem::path& file) {
+  snapshot::ParseResult read = snapshot::read_snapshot(file);
+  if (!read.snapshot) {
+    report_failure(QString("The snapshot could not be opened: %1").arg(QString::fromStdString(read.error)));
+    return false;
+  }
+  show_snapshot(std::move(*read.snapshot), file);
+  return true;
+}
+
+void Frmmain::open_at_start(snapshot::Snapshot snap, std::filesystem::path file) {
+  start_snapshot_.emplace(std::move(snap), std::move(file));
+}
+
+void Frmmain::show_snapshot(snapshot::Snapshot snap, const std::filesystem::path& file) {
+  if (building_ || !pc_) return;
+  highlight_->stop();
+  const QStringList expanded = open_node_keys();
+  pc_->ResetVirtualView();
+  const ReadResult read = snapshot::build_from_snapshot(snap, inventory_, *pc_);
+  snapshot_ = std::move(snap);
+  changes_.reset();
+  show_tree();
+  reopen_nodes(expanded);
+  pc_->RenderScene();
+  const QString name = QString::fromStdString(file.filename().string());
+  show_host(snapshot_->host_name, snapshot_->host_address,
+            QString("%1 (%2) - Toval Rigview").arg(QString::fromStdString(snapshot_->host_name), name));
+  changes_field_->setText(
+      QString("Snapshot '%1', scanned %2").arg(name, QString::fromStdString(snapshot_->scanned_at)));
+  changes_field_->setToolTip(QString::fromStdString(file.string()));
+  show_details(TrView1_->topLevelItem(0));
+  update_caption();
+  if (read.end == ReadEnd::BuilderFailed)
+    report_failure(QString("The tree could not be built from the snapshot '%1': a node could not be added.")
+                       .arg(QString::fromStdString(file.string())));
+  if (build_finished_) build_finished_();
+}
+
+bool Frmmain::export_report(const ExportChoice& choice) {
+  if (!snapshot_) {
+    report_failure("There is no report to export yet: build the PC or open a snapshot first.");
+    return false;
+  }
+  snapshot::Snapshot snap = *snapshot_;
+  if (choice.anonymize) snapshot::anonymize(snap);
+  std::string content;
+  if (choice.format == snapshot::ExportFormat::Json) {
+    content = snapshot::to_json(snap);
+  } else {
+    // The tree anew from the (perhaps anonymized) snapshot: its texts hold serial numbers too.
+    InventoryState inventory;
+    SlotSwitches unlit;  // the export draws no model
+    snapshot::build_from_snapshot(snap, inventory, unlit);
+    if (choice.format == snapshot::ExportFormat::Text) {
+      content = snapshot::export_text(snap, inventory.tree);
+    } else {
+      std::string png;
+      if (!PicGR_->frame().isNull())
+        if (auto encoded = engine::encode_png(frame_image(PicGR_->frame()))) png = std::move(*encoded);
+      content = snapshot::export_html(snap, inventory.tree, png);
+    }
+  }
+  if (const WriteResult written = write_file(choice.file, content); !written.ok()) {
+    report_failure(
+        QString("The report could not be exported: %1").arg(QString::fromStdString(written.message())));
+    return false;
+  }
+  statusBar()->showMessage(
+      QString("Report exported to '%1'").arg(QString::fromStdString(choice.file.string())), 8000);
+  return true;
+}
+
+bool Frmmain::save_picture(const std::filesystem::path& file) {
+  if (PicGR_->frame().isNull()) {
+    report_failure(
+        QString("There is no 3D picture to save to '%1' yet.").arg(QString::fromStdString(file.string())));
+    return false;
+  }
+  if (const WriteResult written = engine::write_png(frame_image(PicGR_->frame()), file); !written.ok()) {
+    report_failure(
+        QString("The 3D picture could not be saved: %1").arg(QString::fromStdString(written.message())));
+    return false;
+  }
+  statusBar()->showMessage(QString("3D picture saved to '%1'").arg(QString::fromStdString(file.string())),
+                           8000);
+  return true;
 }
 
 void Frmmain::remember_layout() {

@@ -4,9 +4,11 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,10 +16,14 @@
 #include "app/commands.h"
 #include "app/preferences.h"
 #include "app/settings_file.h"
+#include "app/snapshot_actions.h"
 #include "app/toolbar_panels.h"
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
+#include "scan/local_host.h"
 #include "scan/wmi/provider.h"
+#include "snapshot/diff.h"
+#include "snapshot/snapshot.h"
 #include "tree/tree_build.h"
 #include "virtual_pc/virtual_pc.h"
 
@@ -34,6 +40,7 @@ namespace rigview::app {
 enum class StatusField { PartName, HostName, Address };
 inline constexpr int kStatusFields = 3;
 
+class DetailsPane;
 class FrmColor;
 class FrmConf;
 class Frmabt;
@@ -65,10 +72,34 @@ class Frmmain : public QMainWindow {
   ~Frmmain() override;
 
   // Start-up: device, scene, media folder and model, the window hidden all along (the splash shows the
-  // progress); the window is shown and the auto-build timer armed at the end.
+  // progress); the window is shown and the auto-build timer armed at the end, or the snapshot given to
+  // open_at_start shown instead.
   bool load(const SplashProgress& splash = nullptr);
-  // The build cycle: scan, reset the model, categories, read the report with every builder, draw.
+  // The build cycle: scan, reset the model, categories, read the report with every builder, draw; then
+  // the scan's snapshot is kept beside the report and compared with the one of the scan before.
   void mnuslpc_Click();
+
+  // The snapshot the tree shows: the last scan's or an opened one; null before the first build.
+  const snapshot::Snapshot* current_snapshot() const { return snapshot_ ? &*snapshot_ : nullptr; }
+  // Shows a snapshot file's tree, details and lit PC without scanning. A file that cannot be read is
+  // said (naming it and why) and changes nothing.
+  bool open_snapshot(const std::filesystem::path& file);
+  // Shows a snapshot read already; `file` is where it came from.
+  void show_snapshot(snapshot::Snapshot snap, const std::filesystem::path& file);
+  // The snapshot load() shows in place of the auto-build (the command line's FILE).
+  void open_at_start(snapshot::Snapshot snap, std::filesystem::path file);
+  // The shown snapshot as a report file; false (and the user told why) when it cannot be written.
+  bool export_report(const ExportChoice& choice);
+  // The 3D view's current frame as a PNG file.
+  bool save_picture(const std::filesystem::path& file);
+  // Where the file commands ask for their files; the standard dialogs unless replaced (tests).
+  void set_file_dialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+  DetailsPane* details() const { return details_; }
+  QSplitter* tree_splitter() const { return tree_splitter_; }
+  QLabel* host_field() const { return Label2_; }
+  QLabel* address_field() const { return Label3_; }
+  // The status bar's line of what the last scan changed, or which snapshot is shown.
+  QLabel* change_field() const { return changes_field_; }
 
   QTreeWidget* tree() const { return TrView1_; }
   PicGR* view() const { return PicGR_; }
@@ -110,6 +141,7 @@ class Frmmain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void build_toolbar();
@@ -119,6 +151,13 @@ class Frmmain : public QMainWindow {
   void update_caption();
   void part_pressed();
   void tree_node_selected(QTreeWidgetItem* item);
+  // The details pane for a tree item: the scan, a category's parts or one part.
+  void show_details(QTreeWidgetItem* item);
+  // The keys of the open tree nodes (the remembered ones while the tree is empty), and opening them.
+  QStringList open_node_keys() const;
+  void reopen_nodes(const QStringList& keys);
+  void show_host(const std::string& name, const std::string& address, const QString& title);
+  void copy_node_text();
   void resize_view(QSize device_pixels);
   void front_view();
   void add_shortcuts();
@@ -136,9 +175,19 @@ class Frmmain : public QMainWindow {
   std::unique_ptr<engine::D3DUtil> util_;
   std::unique_ptr<VirtualPc> pc_;
   InventoryState inventory_;
-  QTreeWidget* TrView1_;  // the hardware tree, on the left
-  PicGR* PicGR_;          // the 3D view of the virtual PC, on the right
-  QSplitter* splitter_;   // holds the tree and the 3D view side by side
+  LocalHost local_host_;                        // this machine, which a build scans
+  std::optional<snapshot::Snapshot> snapshot_;  // what the tree shows
+  std::optional<std::vector<snapshot::PartChange>>
+      changes_;  // since the scan before; none: nothing to compare
+  std::optional<std::pair<snapshot::Snapshot, std::filesystem::path>> start_snapshot_;
+  FileDialogs dialogs_;
+  std::map<Command, QAction*> menu_actions_;  // the tab menus' entries, by command
+  QTreeWidget* TrView1_;                      // the hardware tree, on the left
+  PicGR* PicGR_;                              // the 3D view of the virtual PC, on the right
+  QSplitter* splitter_;                       // holds the tree and the 3D view side by side
+  QSplitter* tree_splitter_;                  // the tree over the details pane, on the left
+  DetailsPane* details_;                      // what the selected node stands for, under the tree
+  QLabel* changes_field_;                     // status bar: the changes since the last scan
   std::unique_ptr<PartHighlight> highlight_;
   std::unordered_map<std::string, QTreeWidgetItem*> tree_items_;  // by node key
   bool selecting_from_view_ = false;

@@ -1,6 +1,7 @@
 // rigview: the desktop program. A splash, then the main window with the hardware tree and the 3D PC.
 #include <QApplication>
 #include <QBuffer>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -14,13 +15,16 @@
 #include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/wmi/fixture_provider.h"
+#include "snapshot/json.h"
 #include "util/file_write.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rigview [--sysroot DIR | --fixture FILE.json] [--grab FILE.png]\n"
+    "usage: rigview [--sysroot DIR | --fixture FILE.json] [--grab FILE.png] [FILE]\n"
     "Inventories this PC and shows it as a hardware tree and a 3D virtual PC.\n"
+    "With FILE (a snapshot, \"*.rigview.json\") it shows that snapshot instead, without scanning;\n"
+    "Build PC scans this machine again.\n"
     "\n"
     "  --sysroot DIR        scan a recorded copy of a machine's /sys, /proc, /etc and /run/udev\n"
     "  --fixture FILE.json  scan a fixture file instead of this machine\n"
@@ -29,6 +33,8 @@ constexpr const char* kUsage =
 
 const rigview::cmdline::CommandDef kCommand{
     .options = {"--sysroot", "--fixture", "--grab", "--help", "--version"},
+    .positional = rigview::cmdline::Check::InputFile,
+    .max_positional = 1,
     .exclusive = {{"--sysroot", "--fixture"}},
 };
 
@@ -95,6 +101,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A snapshot named on the command line is read before any window opens: a file that cannot be read
+  // ends the program with the reason (in a message box too when there is a screen to show it on).
+  std::optional<rigview::snapshot::Snapshot> opened;
+  if (!args.positional().empty()) {
+    rigview::snapshot::ParseResult read = rigview::snapshot::read_snapshot(args.positional().front());
+    if (!read.snapshot) {
+      std::fprintf(stderr, "rigview: %s\n", read.error.c_str());
+      const QString platform = QGuiApplication::platformName();
+      if (platform != "offscreen" && platform != "minimal")
+        QMessageBox::critical(nullptr, "Toval Rigview",
+                              "The snapshot could not be opened: " + QString::fromStdString(read.error));
+      return 1;
+    }
+    opened = std::move(read.snapshot);
+  }
+
   const double dpi = app.primaryScreen() ? app.primaryScreen()->logicalDotsPerInchX() : 96;
   rigview::app::FrmStart splash(dpi);
   splash.show();
@@ -107,6 +129,7 @@ int main(int argc, char** argv) {
     };
   rigview::app::Frmmain main_window(rigview::app::default_folders(), std::move(providers),
                                     std::move(messages));
+  if (opened) main_window.open_at_start(std::move(*opened), args.positional().front());
   if (grab) {
     const std::string path = *grab;
     main_window.on_build_finished([&main_window, path] {

@@ -34,6 +34,11 @@ const TreeNode& HardwareTree::add(std::string_view relative, Relationship relati
   return nodes_[index];
 }
 
+int HardwareTree::index_of(std::string_view key) const {
+  const auto it = by_key_.find(std::string(key));
+  return it == by_key_.end() ? -1 : it->second;
+}
+
 const TreeNode* HardwareTree::find(std::string_view key) const {
   const auto it = by_key_.find(std::string(key));
   return it == by_key_.end() ? nullptr : &nodes_[it->second];

@@ -40,6 +40,8 @@ class HardwareTree {
                       std::string image);
 
   const TreeNode* find(std::string_view key) const;
+  // The node's index (for node()), -1 when the tree has no such key.
+  int index_of(std::string_view key) const;
   std::size_t size() const { return nodes_.size(); }
   const std::vector<int>& roots() const { return roots_; }
   const TreeNode& node(int index) const { return nodes_.at(index); }

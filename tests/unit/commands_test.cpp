@@ -175,7 +175,14 @@ TEST(Commands, TabMenusInOrder) {
 
   Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   ASSERT_NE(w.tab_menu("Main"), nullptr);
-  EXPECT_EQ(entries(w.tab_menu("Main")), (QStringList{"Support", "-", "About Toval Rigview", "-", "Exit"}));
+  EXPECT_EQ(entries(w.tab_menu("Main")),
+            (QStringList{"Open snapshot…", "Export report…", "Save 3D picture…", "-", "Support", "-",
+                         "About Toval Rigview", "-", "Exit"}));
+  // The entries show their window-wide keys.
+  const QList<QAction*> main = w.tab_menu("Main")->actions();
+  EXPECT_EQ(main[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(main[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(main[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(entries(w.tab_menu("Scan")), QStringList{"Build PC"});
   EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Front view", "Move", "Zoom"}));
   EXPECT_EQ(entries(w.tab_menu("PC")->actions()[2]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
