@@ -184,7 +184,8 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   PicGR_->setMinimumSize(160, 120);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  const int tree_width = twips(compact ? 3828 : 4890, dpi_), view_width = twips(compact ? 8230 : 14115, dpi_);
+  // The tree column is wide enough for the details pane under the tree to show a few columns.
+  const int tree_width = twips(compact ? 4500 : 6300, dpi_), view_width = twips(compact ? 7558 : 12705, dpi_);
   splitter_->setSizes({tree_width, view_width});
   highlight_ = std::make_unique<PartHighlight>([this] {
     if (pc_) pc_->RenderScene();
@@ -715,6 +716,7 @@ void Frmmain::mnuslpc_Click() {
   FrmCon_->hide();
   QApplication::restoreOverrideCursor();
   building_ = false;
+  statusBar()->clearMessage();  // an earlier failure's message would hide this scan's host and changes
   const QString file = QString::fromStdString(report.string());
   if (!scanned)
     report_failure(QString("The scan could not write the report '%1': %2; the tree shows no parts.")
@@ -929,6 +931,7 @@ void Frmmain::show_snapshot(snapshot::Snapshot snap, const std::filesystem::path
   changes_field_->setToolTip(QString::fromStdString(file.string()));
   show_details(TrView1_->topLevelItem(0));
   update_caption();
+  statusBar()->clearMessage();
   if (read.end == ReadEnd::BuilderFailed)
     report_failure(QString("The tree could not be built from the snapshot '%1': a node could not be added.")
                        .arg(QString::fromStdString(file.string())));

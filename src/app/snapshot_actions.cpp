@@ -1,6 +1,7 @@
 #include "app/snapshot_actions.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLayout>
@@ -29,6 +30,7 @@ std::optional<ExportChoice> ask_export(QWidget* parent) {
   QStringList filters;
   for (const char* f : kExportFilters) filters << f;
   dialog.setNameFilters(filters);
+  dialog.setDirectory(QDir::homePath());
   dialog.setDefaultSuffix(kExportSuffixes[0]);
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
     const auto i = filters.indexOf(f);
@@ -61,12 +63,14 @@ snapshot::ExportFormat format_of_filter(int index) {
 FileDialogs standard_file_dialogs() {
   return {
       [](QWidget* parent) {
-        return chosen(QFileDialog::getOpenFileName(parent, "Open snapshot", QString(), kSnapshotFilter));
+        return chosen(
+            QFileDialog::getOpenFileName(parent, "Open snapshot", QDir::homePath(), kSnapshotFilter));
       },
       ask_export,
       [](QWidget* parent) {
-        return chosen(
-            QFileDialog::getSaveFileName(parent, "Save 3D picture", "rigview.png", "PNG pictures (*.png)"));
+        return chosen(QFileDialog::getSaveFileName(parent, "Save 3D picture",
+                                                   QDir(QDir::homePath()).filePath("rigview.png"),
+                                                   "PNG pictures (*.png)"));
       },
   };
 }

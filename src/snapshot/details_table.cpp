@@ -4,15 +4,40 @@
 #include <map>
 
 #include "snapshot/node_details.h"
+#include "snapshot/property_format.h"
 
 namespace rigview::snapshot {
 namespace {
+
+// The properties that tell parts apart at a glance, best first; a category's columns take these before
+// the others (which come in the order the scan read them, often alphabetical).
+constexpr std::string_view kTellingProperties[] = {
+    "Size",           "Capacity",         "InterfaceType",
+    "MaxClockSpeed",  "NumberOfCores",    "NumberOfLogicalProcessors",
+    "Speed",          "SMBIOSMemoryType", "MemoryType",
+    "FormFactor",     "AdapterRAM",       "VideoModeDescription",
+    "DriverVersion",  "MACAddress",       "AdapterType",
+    "Manufacturer",   "Version",          "ReleaseDate",
+    "CurrentReading", "DesiredSpeed",     "EstimatedChargeRemaining",
+    "MediaType",      "Status",           "FirmwareRevision",
+    "SerialNumber",
+};
+
+std::size_t telling_rank(const std::string& label) {
+  std::size_t rank = 0;
+  for (const std::string_view name : kTellingProperties) {
+    if (property_label(name) == label) return rank;
+    ++rank;
+  }
+  return rank;
+}
 
 struct Column {
   std::string label;
   std::size_t first_seen;
   std::size_t parts = 0;         // how many parts have it
   std::size_t naming_parts = 0;  // how many of them give it as their name
+  std::size_t rank = 0;          // its place among the telling properties
 };
 
 }  // namespace
@@ -28,7 +53,7 @@ DetailsTable category_table(const Section& section) {
     details.push_back(instance_details(section.class_name, *instance));
     for (const DetailRow& row : details.back()) {
       auto [it, added] = by_label.try_emplace(row.label, columns.size());
-      if (added) columns.push_back({row.label, columns.size()});
+      if (added) columns.push_back({row.label, columns.size(), 0, 0, telling_rank(row.label)});
       Column& c = columns[it->second];
       ++c.parts;
       c.naming_parts += row.value == names.back();
@@ -37,6 +62,7 @@ DetailsTable category_table(const Section& section) {
   // A column that only repeats the names says nothing new.
   std::erase_if(columns, [](const Column& c) { return c.naming_parts == c.parts; });
   std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
     return a.parts != b.parts ? a.parts > b.parts : a.first_seen < b.first_seen;
   });
   if (columns.size() > kCategoryColumns) columns.resize(kCategoryColumns);

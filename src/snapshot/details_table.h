@@ -18,8 +18,8 @@ struct DetailsTable {
 // At most this many property columns beside a category's part names.
 inline constexpr std::size_t kCategoryColumns = 4;
 
-// One row a kept instance: its name, then the properties most of the parts have, the ones that give
-// the name left out.
+// One row a kept instance: its name, then the properties that tell parts apart best (size, interface,
+// clock speed, ...), else those most parts have; the ones that only repeat the name left out.
 DetailsTable category_table(const Section& section);
 
 // The instance's properties: label and value with its unit.

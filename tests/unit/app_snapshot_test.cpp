@@ -73,7 +73,9 @@ TEST(DetailsPane, CategoryPartAndRootDetails) {
   w.window.tree()->setCurrentItem(disks);
   EXPECT_EQ(column(details, 0), (QStringList{"WD_BLACK SN850X 2000GB", "ST2000DM008-2FR102"}))
       << "one row a kept disk";
-  EXPECT_GT(details->columnCount(), 2);
+  ASSERT_GT(details->columnCount(), 2);
+  EXPECT_EQ(details->horizontalHeaderItem(1)->text(), "Size") << "the telling properties first";
+  EXPECT_EQ(details->cell_text(0, 1), "1.8 TB");
 
   w.window.tree()->setCurrentItem(disks->child(1));
   EXPECT_EQ(value_of(details, "Model"), "ST2000DM008-2FR102");
