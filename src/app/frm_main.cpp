@@ -184,8 +184,9 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   PicGR_->setMinimumSize(160, 120);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  // The tree column is wide enough for the details pane under the tree to show a few columns.
-  const int tree_width = twips(compact ? 4500 : 6300, dpi_), view_width = twips(compact ? 7558 : 12705, dpi_);
+  // The designed tree column is wide enough for the details pane under the tree to show a few columns;
+  // the compact one leaves the 3D view its width.
+  const int tree_width = twips(compact ? 3828 : 6300, dpi_), view_width = twips(compact ? 8230 : 12705, dpi_);
   splitter_->setSizes({tree_width, view_width});
   highlight_ = std::make_unique<PartHighlight>([this] {
     if (pc_) pc_->RenderScene();
@@ -228,6 +229,8 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   resize(opening_size(compact, dpi_, available));
   if (!preferences_.window_geometry.isEmpty()) restoreGeometry(preferences_.window_geometry);
   if (!preferences_.splitter_state.isEmpty()) splitter_->restoreState(preferences_.splitter_state);
+  if (!preferences_.details_splitter_state.isEmpty())
+    tree_splitter_->restoreState(preferences_.details_splitter_state);
   for (StatusToggle* toggle : Image2_)
     hover_->add(toggle, HoverFeedback::Kind::StatusToggle, [toggle](bool on) { toggle->set_hovered(on); });
   const std::initializer_list<QWidget*> backgrounds = {this, central, statusBar(), TrView1_, PicGR_};
@@ -991,6 +994,7 @@ bool Frmmain::save_picture(const std::filesystem::path& file) {
 void Frmmain::remember_layout() {
   preferences_.window_geometry = saveGeometry();
   preferences_.splitter_state = splitter_->saveState();
+  preferences_.details_splitter_state = tree_splitter_->saveState();
   if (!tree_items_.empty()) {
     preferences_.expanded_nodes.clear();
     for (const auto& [key, item] : tree_items_)

@@ -12,7 +12,8 @@ namespace {
 
 // One "key=value" a line; byte arrays in base64, lists separated by "|" (tree keys hold no "|").
 constexpr char kGeometry[] = "window_geometry", kSplitter[] = "splitter_state",
-               kExpanded[] = "expanded_nodes", kHideNoHardware[] = "hide_no_hardware_message";
+               kDetailsSplitter[] = "details_splitter_state", kExpanded[] = "expanded_nodes",
+               kHideNoHardware[] = "hide_no_hardware_message";
 
 QString file_of(const std::filesystem::path& folder) {
   return QString::fromStdString((folder / Preferences::kFileName).string());
@@ -39,6 +40,8 @@ Preferences read_preferences(const std::filesystem::path& folder) {
       p.window_geometry = QByteArray::fromBase64(value);
     else if (key == kSplitter)
       p.splitter_state = QByteArray::fromBase64(value);
+    else if (key == kDetailsSplitter)
+      p.details_splitter_state = QByteArray::fromBase64(value);
     else if (key == kExpanded)
       p.expanded_nodes = QString::fromUtf8(value).split('|', Qt::SkipEmptyParts);
     else if (key == kHideNoHardware)
@@ -56,6 +59,7 @@ QString write_preferences(const std::filesystem::path& folder, const Preferences
   QByteArray text;
   text += QByteArray(kGeometry) + '=' + p.window_geometry.toBase64() + '\n';
   text += QByteArray(kSplitter) + '=' + p.splitter_state.toBase64() + '\n';
+  text += QByteArray(kDetailsSplitter) + '=' + p.details_splitter_state.toBase64() + '\n';
   text += QByteArray(kExpanded) + '=' + p.expanded_nodes.join('|').toUtf8() + '\n';
   text += QByteArray(kHideNoHardware) + '=' + (p.hide_no_hardware_message ? "true" : "false") + '\n';
   QSaveFile file(file_of(folder));  // written whole or not at all

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop program's own preferences (window geometry, splitter, expanded tree categories, messages
+// The desktop program's own preferences (window geometry, splitters, expanded tree categories, messages
 // not to show again), kept apart from the nine-line settings file in the user's configuration folder.
 #include <QByteArray>
 #include <QString>
@@ -23,7 +23,8 @@ AppFolders default_folders();
 struct Preferences {
   QByteArray window_geometry;
   QByteArray splitter_state;
-  QStringList expanded_nodes;  // keys of the tree nodes left open
+  QByteArray details_splitter_state;  // the tree over the details pane
+  QStringList expanded_nodes;         // keys of the tree nodes left open
   bool hide_no_hardware_message = false;
 
   static constexpr const char* kFileName = "preferences.ini";

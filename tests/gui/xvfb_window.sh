@@ -16,4 +16,17 @@ cmp "$bin/report" "$data/desktop.report"
 if QT_QPA_PLATFORM=offscreen "$rigview" --fixture "$data/no-such.json" --grab "$out.bad" 2>/dev/null; then
   echo "a missing fixture was accepted"; exit 1
 fi
+# The scan's snapshot, named on the command line, is shown without a scan: no report is written.
+cp "$bin/snapshot.rigview.json" "$out.rigview.json"
+rm -f "$bin/report"
+QT_QPA_PLATFORM=offscreen timeout 120 "$rigview" "$out.rigview.json" --grab "$out.snapshot.png" 2>/dev/null
+"$check" "$out.snapshot.png"
+[ ! -e "$bin/report" ] || { echo "opening a snapshot scanned this machine"; exit 1; }
+# A damaged snapshot ends the program with exit status 1 and the file named on stderr.
+printf '{"format": "rigview-snap' >"$out.damaged.json"
+status=0
+QT_QPA_PLATFORM=offscreen timeout 60 "$rigview" "$out.damaged.json" 2>"$out.err" || status=$?
+[ "$status" = 1 ] || { echo "a damaged snapshot gave exit status $status"; exit 1; }
+grep -qF "$out.damaged.json" "$out.err" || { echo "the message does not name the file:"; cat "$out.err"; exit 1; }
+rm -f "$out.rigview.json" "$out.snapshot.png" "$out.damaged.json" "$out.err"
 echo "xvfb window: picture in $out"

@@ -260,10 +260,10 @@ TEST(WindowLayout, ResizesAndTheSurfaceFollowsTheView) {
   EXPECT_EQ(view->frame().size(), view->device_size());
 }
 
-TEST(WindowLayout, GeometrySplitterAndOpenNodesAreRemembered) {
+TEST(WindowLayout, GeometrySplittersAndOpenNodesAreRemembered) {
   TempFolders folders;
   QSize size;
-  QList<int> sizes;
+  QList<int> sizes, details_sizes;
   {
     Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
     ASSERT_TRUE(window.load());
@@ -271,12 +271,14 @@ TEST(WindowLayout, GeometrySplitterAndOpenNodesAreRemembered) {
     window.mnuslpc_Click();
     window.resize(window.size() + QSize(90, 40));
     window.splitter()->setSizes({300, window.splitter()->width() - 300});
+    window.tree_splitter()->setSizes({150, window.tree_splitter()->height() - 150});
     QApplication::processEvents();
     window.tree_item("8 node")->setExpanded(true);
     window.mnuslpc_Click();
     EXPECT_TRUE(window.tree_item("8 node")->isExpanded()) << "a rebuild keeps open categories open";
     size = window.size();
     sizes = window.splitter()->sizes();
+    details_sizes = window.tree_splitter()->sizes();
     window.close();
   }
   EXPECT_TRUE(std::filesystem::exists(folders.folders().preferences / Preferences::kFileName));
@@ -288,6 +290,7 @@ TEST(WindowLayout, GeometrySplitterAndOpenNodesAreRemembered) {
   again.mnuslpc_Click();
   EXPECT_EQ(again.size(), size);
   EXPECT_EQ(again.splitter()->sizes(), sizes);
+  EXPECT_EQ(again.tree_splitter()->sizes(), details_sizes) << "and the tree's share over the details pane";
   EXPECT_TRUE(again.tree_item("8 node")->isExpanded()) << "and so does a restart";
 }
 
