@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "cli/command.h"
 #include "cli/pc_session.h"
 #include "cmdline/args.h"
 #include "engine/png_file.h"
@@ -62,16 +63,7 @@ std::string picture(const snapshot::Snapshot& snap, bool opengl, std::ostream& e
 }  // namespace
 
 int run_export(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  try {
-    const cmdline::Args args(argv, kExport);
-    if (args.flag("--help")) {
-      out << kExportUsage;
-      return 0;
-    }
-    if (args.flag("--version")) {
-      out << cmdline::version_line("rigview-cli") << '\n';
-      return 0;
-    }
+  return run_command("export", argv, kExport, kExportUsage, out, err, [&](const cmdline::Args& args) {
     const std::filesystem::path source = args.value("--snapshot")
                                              ? std::filesystem::path(*args.value("--snapshot"))
                                              : program_folder(FileKind::State) / snapshot::kSnapshotFile;
@@ -101,23 +93,11 @@ int run_export(const std::vector<std::string>& argv, std::ostream& out, std::ost
       return 1;
     }
     return 0;
-  } catch (const cmdline::UsageError& e) {
-    err << "rigview-cli export: " << e.what() << '\n' << kExportUsage;
-    return 2;
-  }
+  });
 }
 
 int run_diff(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  try {
-    const cmdline::Args args(argv, kDiff);
-    if (args.flag("--help")) {
-      out << kDiffUsage;
-      return 0;
-    }
-    if (args.flag("--version")) {
-      out << cmdline::version_line("rigview-cli") << '\n';
-      return 0;
-    }
+  return run_command("diff", argv, kDiff, kDiffUsage, out, err, [&](const cmdline::Args& args) {
     const snapshot::ParseResult before = snapshot::read_snapshot(args.positional()[0]);
     const snapshot::ParseResult after = snapshot::read_snapshot(args.positional()[1]);
     for (const auto* r : {&before, &after})
@@ -128,10 +108,7 @@ int run_diff(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     const auto changes = snapshot::compare(*before.snapshot, *after.snapshot);
     out << snapshot::change_text(changes);
     return changes.empty() ? 0 : 1;
-  } catch (const cmdline::UsageError& e) {
-    err << "rigview-cli diff: " << e.what() << '\n' << kDiffUsage;
-    return 2;
-  }
+  });
 }
 
 }  // namespace rigview::cli

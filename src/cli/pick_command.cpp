@@ -1,5 +1,6 @@
 #include "cli/pick_command.h"
 
+#include "cli/command.h"
 #include "cli/pc_session.h"
 #include "cmdline/checks.h"
 
@@ -20,16 +21,7 @@ const cmdline::CommandDef kCommand{
 }  // namespace
 
 int run_pick(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  try {
-    const cmdline::Args args(argv, kCommand);
-    if (args.flag("--help")) {
-      out << kUsage;
-      return 0;
-    }
-    if (args.flag("--version")) {
-      out << cmdline::version_line("rigview-cli") << '\n';
-      return 0;
-    }
+  return run_command("pick", argv, kCommand, kUsage, out, err, [&](const cmdline::Args& args) {
     const PcOptions options = pc_options(args);
     const float x = *cmdline::parse_coordinate(args.positional()[0]);
     const float y = *cmdline::parse_coordinate(args.positional()[1]);
@@ -38,13 +30,7 @@ int run_pick(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     session.pc().view_release();
     out << session.pc().picked_part_name() << '\n' << session.pc().label1() << '\n';
     return 0;
-  } catch (const cmdline::UsageError& e) {
-    err << "rigview-cli pick: " << e.what() << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    err << "rigview-cli pick: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }
 
 }  // namespace rigview::cli

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "cli/command.h"
 #include "cli/pc_session.h"
 #include "cmdline/checks.h"
 #include "engine/d3d_init.h"
@@ -52,16 +53,7 @@ std::string model_failure(const std::string& file) {
 }  // namespace
 
 int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  try {
-    const cmdline::Args args(argv, kCommand);
-    if (args.flag("--help")) {
-      out << kUsage;
-      return 0;
-    }
-    if (args.flag("--version")) {
-      out << cmdline::version_line("rigview-cli") << '\n';
-      return 0;
-    }
+  return run_command("render", argv, kCommand, kUsage, out, err, [&](const cmdline::Args& args) {
     PcOptions pc = pc_options(args);
     const std::string png = *args.value("--out");
     const std::vector<std::string>& files = args.positional();
@@ -123,10 +115,7 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
       return 1;
     }
     return 0;
-  } catch (const cmdline::UsageError& e) {
-    err << "rigview-cli render: " << e.what() << '\n' << kUsage;
-    return 2;
-  }
+  });
 }
 
 }  // namespace rigview::cli

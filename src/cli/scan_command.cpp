@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "cli/command.h"
 #include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/privileged/admin_read.h"
@@ -73,16 +74,7 @@ std::filesystem::path snapshot_folder(const std::filesystem::path& report) {
 }  // namespace
 
 int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  try {
-    const cmdline::Args args(argv, kCommand);
-    if (args.flag("--help")) {
-      out << kUsage;
-      return 0;
-    }
-    if (args.flag("--version")) {
-      out << cmdline::version_line("rigview-cli") << '\n';
-      return 0;
-    }
+  return run_command("scan", argv, kCommand, kUsage, out, err, [&](const cmdline::Args& args) {
     const auto sysroot = args.value("--sysroot");
     const auto fixture = args.value("--fixture");
     const bool privileged = args.flag("--privileged");
@@ -127,10 +119,7 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
       return 1;
     }
     return 0;
-  } catch (const cmdline::UsageError& e) {
-    err << "rigview-cli scan: " << e.what() << '\n' << kUsage;
-    return 2;
-  }
+  });
 }
 
 }  // namespace rigview::cli

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "cli/command.h"
 #include "cmdline/args.h"
 #include "scan/local_host.h"
 #include "tree/tree_build.h"
@@ -54,16 +55,7 @@ void print_tree_json(const HardwareTree& tree, const SlotSwitches& slots, std::o
 }
 
 int run_tree(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  try {
-    const cmdline::Args args(argv, kCommand);
-    if (args.flag("--help")) {
-      out << kUsage;
-      return 0;
-    }
-    if (args.flag("--version")) {
-      out << cmdline::version_line("rigview-cli") << '\n';
-      return 0;
-    }
+  return run_command("tree", argv, kCommand, kUsage, out, err, [&](const cmdline::Args& args) {
     const auto report = args.value("--report");
     LocalHost host;
     if (!args.value("--host") || !args.value("--ip")) host = read_local_host();
@@ -81,10 +73,7 @@ int run_tree(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     else
       print_tree_text(state.tree, slots, out);
     return 0;
-  } catch (const cmdline::UsageError& e) {
-    err << "rigview-cli tree: " << e.what() << '\n' << kUsage;
-    return 2;
-  }
+  });
 }
 
 }  // namespace rigview::cli
