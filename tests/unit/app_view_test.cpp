@@ -17,6 +17,7 @@
 #include <set>
 
 #include "app/app_icon.h"
+#include "app/details_pane.h"
 #include "app/part_highlight.h"
 #include "app/part_nodes.h"
 #include "app/pic_gr.h"
@@ -63,6 +64,7 @@ TEST(PartClick, APressNamesThePartAndSelectsItsTreeNode) {
                                       ? category->child(node->ordinal - 1)
                                       : category;
       EXPECT_EQ(key_of(window.tree()->currentItem()), key_of(expected)) << caption;
+      EXPECT_GT(window.details()->rowCount(), 0) << caption << ": the details pane shows the node";
       named.insert(caption);
     }
   EXPECT_GE(named.size(), 2u) << "presses over the view name parts of at least two kinds";
