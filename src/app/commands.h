@@ -7,6 +7,7 @@ namespace rigview::app {
 
 enum class Command {
   BuildPc,
+  BuildPcAdmin,
   Reset,
   FrontView,
   ViewAll,
@@ -100,7 +101,10 @@ inline const std::vector<TabMenu> kTabMenus = {
       {nullptr, "About Toval Rigview", Command::About},
       {nullptr, nullptr, Command::Exit},
       {nullptr, "Exit", Command::Exit}}},
-    {"Scan", "Nodes", {{nullptr, "Build PC", Command::BuildPc}}},
+    {"Scan",
+     "Nodes",
+     {{nullptr, "Build PC", Command::BuildPc},
+      {nullptr, "Scan with administrator rights\u2026", Command::BuildPcAdmin}}},
     {"PC",
      "PC",
      {{nullptr, "Reset", Command::Reset},

@@ -52,6 +52,7 @@
 #include "model/slot_switches.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
+#include "scan/privileged/admin_read.h"
 #include "scan/repwmi.h"
 #include "snapshot/anonymize.h"
 #include "snapshot/capture.h"
@@ -136,6 +137,9 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
       messages_(std::move(messages)),
       devices_(std::move(devices)) {
   if (!providers_) providers_ = [] { return std::make_unique<LinuxProvider>(); };
+  admin_providers_ = [](std::string& warning) -> std::unique_ptr<wmi::Provider> {
+    return make_admin_provider(warning);
+  };
   dialogs_ = standard_file_dialogs();
   preferences_ = read_preferences(folders_.preferences);
   dpi_ = screen() ? screen()->logicalDotsPerInchX() : 96;
@@ -184,9 +188,9 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   PicGR_->setMinimumSize(160, 120);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  // The designed tree column is wide enough for the details pane under the tree to show a few columns;
-  // the compact one leaves the 3D view its width.
-  const int tree_width = twips(compact ? 3828 : 6300, dpi_), view_width = twips(compact ? 8230 : 12705, dpi_);
+  // The tree column and the 3D view at their designed widths (the view is the 941-pixel one the camera
+  // and the pictures are made for); the splitter lets a user give the details pane more.
+  const int tree_width = twips(compact ? 3828 : 4890, dpi_), view_width = twips(compact ? 8230 : 14115, dpi_);
   splitter_->setSizes({tree_width, view_width});
   highlight_ = std::make_unique<PartHighlight>([this] {
     if (pc_) pc_->RenderScene();
@@ -454,6 +458,9 @@ void Frmmain::run(Command c) {
     case Command::BuildPc:
       mnuslpc_Click();
       break;
+    case Command::BuildPcAdmin:
+      build_with_admin_rights();
+      break;
     case Command::Reset:
       pc_->ResetVirtualView();
       break;
@@ -649,6 +656,22 @@ void Frmmain::report_failure(const QString& text) {
   QMessageBox::warning(this, windowTitle(), text);
 }
 
+// The build cycle on this machine with the firmware's table read through the privileged helper, which asks
+// for an administrator's password; only ever on the user's request.
+void Frmmain::build_with_admin_rights() {
+  if (building_ || !pc_) return;
+  std::string warning;
+  next_provider_ = admin_providers_(warning);
+  mnuslpc_Click();
+  next_provider_.reset();
+  // After the build, whose success would clear an earlier message.
+  if (!warning.empty()) {
+    QString text = QString::fromStdString(warning);
+    text[0] = text[0].toUpper();
+    report_failure(text + ".");
+  }
+}
+
 void Frmmain::mnuslpc_Click() {
   if (building_ || !pc_) return;  // a build requested while one runs is ignored
   building_ = true;
@@ -664,7 +687,7 @@ void Frmmain::mnuslpc_Click() {
   WriteResult written;
   std::optional<snapshot::Snapshot> captured;
   {
-    auto provider = providers_();
+    auto provider = next_provider_ ? std::move(next_provider_) : providers_();
     DialogObserver observer(*FrmCon_);
     WmiConnection connection;
     connection.name_space = wmi_namespace_;

@@ -60,6 +60,9 @@ QSize opening_size(bool compact, double dpi, QSize available_screen);
 class Frmmain : public QMainWindow {
  public:
   using ProviderFactory = std::function<std::unique_ptr<wmi::Provider>()>;
+  // This machine's provider with the firmware table read with administrator rights; when that cannot be
+  // had, the normal provider and the reason in `warning`.
+  using AdminProviderFactory = std::function<std::unique_ptr<wmi::Provider>(std::string& warning)>;
   using SplashProgress = std::function<void(int dot)>;
 
   // Shows a message of the device set-up; message boxes unless replaced (tests record them instead).
@@ -138,6 +141,8 @@ class Frmmain : public QMainWindow {
   QTimer& auto_build_timer() { return Timer1_; }
   // Called at the end of every build cycle (the --grab mode and tests wait for it).
   void on_build_finished(std::function<void()> f) { build_finished_ = std::move(f); }
+  // Tests replace the pkexec helper with their own.
+  void set_admin_providers(AdminProviderFactory f) { admin_providers_ = std::move(f); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -212,6 +217,9 @@ class Frmmain : public QMainWindow {
   ToolbarPanels toolbar_;
   QTimer Timer1_;  // the auto-build: the first build cycle, five seconds after the window shows
   std::function<void()> build_finished_;
+  AdminProviderFactory admin_providers_;
+  std::unique_ptr<wmi::Provider> next_provider_;  // the next build's only, instead of providers_()
+  void build_with_admin_rights();
   bool building_ = false;
   double dpi_ = 96;
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <fstream>
@@ -183,11 +184,51 @@ TEST(Commands, TabMenusInOrder) {
   EXPECT_EQ(main[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_EQ(main[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   EXPECT_EQ(main[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-  EXPECT_EQ(entries(w.tab_menu("Scan")), QStringList{"Build PC"});
+  EXPECT_EQ(entries(w.tab_menu("Scan")), (QStringList{"Build PC", "Scan with administrator rights…"}));
   EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Front view", "Move", "Zoom"}));
   EXPECT_EQ(entries(w.tab_menu("PC")->actions()[2]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
   EXPECT_EQ(entries(w.tab_menu("Configure")), (QStringList{"Settings", "Backcolor"}));
   EXPECT_EQ(w.tab_menu("Home"), nullptr) << "Home switches panels, it has no menu";
+}
+
+// The scan with administrator rights reads through its own provider once, and says why when it fell back.
+TEST(Commands, ScanWithAdministratorRights) {
+  TempFolders folders;
+  std::vector<std::string> messages;
+  const auto fixture = [](const char* name) {
+    return std::make_unique<wmi::FixtureProvider>(
+        wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/" + name + ".fixture.json"));
+  };
+  Frmmain w(
+      folders, [&] { return fixture("laptop"); },
+      [&](engine::MessageKind, std::string_view m) { messages.emplace_back(m); },
+      engine::reference_only_device_factory);
+  ASSERT_TRUE(w.load());
+  w.auto_build_timer().stop();
+  int asked = 0;
+  std::string reason;
+  w.set_admin_providers([&](std::string& warning) -> std::unique_ptr<wmi::Provider> {
+    ++asked;
+    warning = reason;
+    return fixture("desktop");
+  });
+  const auto processor = [&w] { return w.tree_item("5 node")->child(0)->text(0); };
+
+  messages.clear();
+  w.run(Command::BuildPcAdmin);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(processor(), "Intel(R) Core(TM) i7-13700K") << "the build read the administrator's provider";
+  EXPECT_TRUE(messages.empty());
+
+  w.mnuslpc_Click();
+  EXPECT_EQ(processor(), "AMD Ryzen 7 PRO 5850U with Radeon Graphics") << "the next build reads as before";
+
+  reason = "the scan with administrator rights fell back to a normal scan: pkexec is not installed";
+  w.run(Command::BuildPcAdmin);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "The scan with administrator rights fell back to a normal scan: pkexec is not installed.");
+  EXPECT_EQ(w.statusBar()->currentMessage().toStdString(), messages[0]) << "still shown after the build";
 }
 
 TEST(Commands, CameraCommandsMoveTheEye) {
