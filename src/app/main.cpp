@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_icon.h"
@@ -55,6 +56,52 @@ rigview::app::Frmmain::ProviderFactory provider_factory(const rigview::cmdline::
   return nullptr;
 }
 
+// The options QApplication takes out of the command line itself (with one dash or two).
+constexpr std::string_view kQtOptions[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "reverse",
+                                           "session",
+                                           "display",
+                                           "geometry",
+                                           "style",
+                                           "stylesheet",
+                                           "widgetcount",
+                                           "title",
+                                           "name",
+                                           "visual",
+                                           "ncols",
+                                           "cmap",
+                                           "nograb",
+                                           "dograb",
+                                           "sync",
+                                           "fn",
+                                           "font",
+                                           "bg",
+                                           "background",
+                                           "fg",
+                                           "foreground",
+                                           "btn",
+                                           "button",
+                                           "im",
+                                           "inputstyle",
+                                           "qmljsdebugger"};
+
+bool has_qt_option(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    for (const std::string_view qt : kQtOptions)
+      if (arg == qt) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,12 +116,18 @@ int main(int argc, char** argv) {
       std::printf("%s\n", rigview::cmdline::version_line("rigview").c_str());
       return 0;
     }
-  } catch (const rigview::cmdline::UsageError&) {
+  } catch (const rigview::cmdline::UsageError& e) {
     // Qt's own options (-platform, ...) are not in our table: judged once QApplication has taken them.
+    // Anything else is a usage error now, with or without a display.
+    if (!has_qt_option(argc, argv)) {
+      std::fprintf(stderr, "rigview: %s\n%s", e.what(), kUsage);
+      return 2;
+    }
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("rigview");
-  QApplication::setDesktopFileName("rigview");  // ties the windows to the installed desktop entry
+  // Ties the windows to the installed desktop entry, whose name is the application's ID.
+  QApplication::setDesktopFileName(RIGVIEW_APP_ID);
   QApplication::setWindowIcon(rigview::app::app_icon());
   // QApplication has taken its own options (-platform, ...) out of argv; the rest are ours.
   std::optional<rigview::cmdline::Args> parsed;

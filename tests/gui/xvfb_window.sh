@@ -30,3 +30,8 @@ QT_QPA_PLATFORM=offscreen timeout 60 "$rigview" "$out.damaged.json" 2>"$out.err"
 grep -qF "$out.damaged.json" "$out.err" || { echo "the message does not name the file:"; cat "$out.err"; exit 1; }
 rm -f "$out.rigview.json" "$out.snapshot.png" "$out.damaged.json" "$out.err"
 echo "xvfb window: picture in $out"
+# A bad option is a usage error even without a display: Qt is not started for it.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$rigview" --bogus 2>"$out.err" || status=$?
+[ "$status" = 2 ] || { echo "a bad option without a display gave exit status $status"; exit 1; }
+grep -q "^rigview: unknown option --bogus" "$out.err" || { echo "no usage error:"; cat "$out.err"; exit 1; }
