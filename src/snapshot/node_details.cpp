@@ -1,7 +1,9 @@
 #include "snapshot/node_details.h"
 
+#include <algorithm>
 #include <array>
 
+#include "scan/wmi/wql.h"
 #include "snapshot/property_format.h"
 #include "tree/categories.h"
 
@@ -72,10 +74,17 @@ NodePart node_part(const Snapshot& snapshot, const HardwareTree& tree, int node)
 }
 
 std::vector<DetailRow> instance_details(const std::string& class_name, const Instance& instance) {
+  // What names the part first, in the naming order; the rest as the scan read it.
+  std::vector<const Property*> order;
+  for (const std::string_view name : kNameProperties)
+    for (const Property& p : instance.properties)
+      if (wmi::iequals(p.first, name)) order.push_back(&p);
+  for (const Property& p : instance.properties)
+    if (std::find(order.begin(), order.end(), &p) == order.end()) order.push_back(&p);
   std::vector<DetailRow> rows;
-  for (const auto& [name, value] : instance.properties) {
-    std::string text = property_text(class_name, name, value);
-    if (!text.empty()) rows.push_back({property_label(name), std::move(text)});
+  for (const Property* p : order) {
+    std::string text = property_text(class_name, p->first, p->second);
+    if (!text.empty()) rows.push_back({property_label(p->first), std::move(text)});
   }
   return rows;
 }

@@ -27,7 +27,8 @@ struct NodePart {
 };
 NodePart node_part(const Snapshot& snapshot, const HardwareTree& tree, int node);
 
-// The instance's properties as rows, in the order the scan read them; empty values left out.
+// The instance's properties as rows: those that name it first (Name, Model, ...), then the others in the
+// order the scan read them; empty values left out.
 std::vector<DetailRow> instance_details(const std::string& class_name, const Instance& instance);
 
 // A short name for an instance: the first of its naming properties (Name, Model, Caption, ...) that it

@@ -299,8 +299,8 @@ TEST(Snapshot, ExportsShowDetailsAndEscapeWhatTheMachineReports) {
   EXPECT_NE(html.find("<th>Model</th><td>ST2000DM008-2FR102</td>"), std::string::npos);
   EXPECT_EQ(snapshot::export_html(s.snap, inventory.tree, "").find("<img"), std::string::npos);
   const std::string text = snapshot::export_text(s.snap, inventory.tree);
-  EXPECT_NE(text.find("  Hard Drive\n    WD_BLACK SN850X 2000GB\n        Firmware revision: 620331WD\n"
-                      "        Interface type: NVMe\n"),
+  EXPECT_NE(text.find("  Hard Drive\n    WD_BLACK SN850X 2000GB\n        Model: WD_BLACK SN850X 2000GB\n"
+                      "        Firmware revision: 620331WD\n        Interface type: NVMe\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("        Size: 1.8 TB\n"), std::string::npos);
