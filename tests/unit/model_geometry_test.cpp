@@ -11,87 +11,13 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/frame.h"
-#include "engine/mesh.h"
-#include "model/slot_table.h"
-#include "recording_device.h"
+#include "model_triangles.h"
 
 namespace rigview::test {
 namespace {
 
-using namespace rigview::engine;
-
-const std::filesystem::path kMedia = RIGVIEW_MEDIA_DIR;
-
-struct Tri {
-  Vec3 p[3];
-  Vec3 n;  // unit normal
-  int slot;
-  bool wall;     // part of the case's walls: floor tray, side walls, front frame, back panel
-  int material;  // index into the distinct (material, texture) pairs
-};
-
-Vec3 sub(Vec3 a, Vec3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 cross3(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float dot3(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// Every slot's triangles in model space, with their slot and material.
-struct Model {
-  std::vector<std::string> slots;
-  std::vector<Tri> tris;
-  Model() {
-    RecordingDevice dev;
-    std::vector<std::pair<Material, std::string>> materials;
-    for (const SlotRow& row : kSlotTable) {
-      auto root = NewChildFrame(nullptr);
-      auto frame = NewChildFrame(root.get());
-      frame->SetPosition({row.position.x, row.position.y, row.position.z});
-      std::vector<std::pair<FramePtr, bool>> files;
-      for (auto file : mesh_files(row)) {
-        auto holder = NewChildFrame(frame.get());
-        holder->InitFromFile(dev, kMedia / std::string(file));
-        files.emplace_back(holder, file == "vm1.x" || file == "vm8.x" || file == "vm10.x");
-      }
-      root->UpdateFrames();
-      const int slot = static_cast<int>(slots.size());
-      slots.emplace_back(row.name);
-      for (const auto& [holder, wall] : files) collect(*holder, slot, wall, materials);
-    }
-  }
-  void collect(const CD3DFrame& f, int slot, bool wall,
-               std::vector<std::pair<Material, std::string>>& materials) {
-    for (const auto& mesh : f.meshes()) {
-      if (!mesh->mesh) continue;
-      const auto& g = *mesh->mesh;
-      for (std::size_t i = 0; i < g.triangles.size(); ++i) {
-        Tri t;
-        for (int k = 0; k < 3; ++k) t.p[k] = f.TransformCoord(g.vertices[g.triangles[i][k]].position);
-        const Vec3 c = cross3(sub(t.p[1], t.p[0]), sub(t.p[2], t.p[0]));
-        const float len = std::sqrt(dot3(c, c));
-        if (len < 1e-9f) continue;
-        t.n = {c.x / len, c.y / len, c.z / len};
-        const auto attr = static_cast<int>(g.attributes[i]);
-        const std::pair<Material, std::string> m{mesh->GetMaterial(attr), mesh->GetTextureName(attr)};
-        auto it = std::find(materials.begin(), materials.end(), m);
-        if (it == materials.end()) it = materials.insert(materials.end(), m);
-        t.material = static_cast<int>(it - materials.begin());
-        t.slot = slot;
-        t.wall = wall;
-        tris.push_back(t);
-      }
-    }
-    for (const auto& child : f.children()) collect(*child, slot, wall, materials);
-  }
-  int slot_index(std::string_view name) const {
-    return static_cast<int>(std::find(slots.begin(), slots.end(), name) - slots.begin());
-  }
-};
+using Tri = ModelTri;
+using Model = ModelTriangles;
 
 const Model& model() {
   static const Model m;
