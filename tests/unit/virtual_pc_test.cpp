@@ -178,5 +178,14 @@ TEST(VirtualPc, ClicksNameTheParts) {
   EXPECT_EQ(p.click({0.85f, 0.3f, 1.62f}), "USB 1 (Back)");
 }
 
+// The processor cooler's fan, from the front: its blades, its hub and its ring are the fan's body.
+TEST(VirtualPc, AClickOnTheProcessorFanNamesIt) {
+  Pc p;
+  p.pc->ViewAllParts();
+  for (const Vec3 at : {Vec3{2.0f, 0.85f, -1.345f}, Vec3{1.4f, 0.85f, -1.4f}, Vec3{1.4f, 1.935f, -1.33f}})
+    EXPECT_EQ(p.click(at), "Fan") << p.pc->picked_part_name() << " at " << at.x << ", " << at.y << ", "
+                                  << at.z;
+}
+
 }  // namespace
 }  // namespace rigview::test
