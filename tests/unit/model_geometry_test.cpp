@@ -2,6 +2,8 @@
 // no part passes through the case's walls, and no part floats: each touches some other part.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -36,6 +38,13 @@ bool crosses(Vec3 a, Vec3 b, const Tri& t) {
     if (dot3(cross3(edge, sub(x, t.p[e])), t.n) < 1e-5f) return false;
   }
   return true;
+}
+
+// Every slot on at once (alternatives too) stays within what the reference rasterizer draws at 60 frames
+// a second on one core.
+TEST(ModelGeometry, EverySlotTogetherStaysWithinTheTriangleBudget) {
+  std::printf("%zu triangles in all %zu slots\n", model().tris.size(), model().slots.size());
+  EXPECT_LE(model().tris.size(), 60000u);
 }
 
 TEST(ModelGeometry, NothingPassesThroughTheCaseWalls) {
