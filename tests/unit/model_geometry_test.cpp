@@ -2,10 +2,9 @@
 // no part passes through the case's walls, and no part floats: each touches some other part.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
