@@ -42,14 +42,21 @@ QSize PicGR::device_size() const {
 void PicGR::show_frame(const QImage& frame) {
   frame_ = frame;
   frame_.setDevicePixelRatio(devicePixelRatioF());
-  if (!painting_) update();
+  if (painting_) return;
+  // Drawn outside a paint (a drag, a command, a resize): the paint this asks for shows it as it is,
+  // since drawing the unchanged scene again would give the same picture.
+  fresh_ = true;
+  update();
 }
 
 void PicGR::paintEvent(QPaintEvent*) {
   // A paint request redraws the model (which presents into frame_), then shows the frame.
-  painting_ = true;
-  if (pc_) pc_->view_paint();
-  painting_ = false;
+  if (!fresh_) {
+    painting_ = true;
+    if (pc_) pc_->view_paint();
+    painting_ = false;
+  }
+  fresh_ = false;
   QPainter p(this);
   if (frame_.isNull())
     p.fillRect(rect(), Qt::black);

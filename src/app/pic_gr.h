@@ -54,6 +54,7 @@ class PicGR : public QWidget {
   Hooks hooks_;
   QImage frame_;
   bool painting_ = false;
+  bool fresh_ = false;   // frame_ was drawn since the last paint, outside a paint
   int wheel_angle_ = 0;  // eighths of a degree not yet turned into a zoom step
 };
 
