@@ -110,24 +110,28 @@ void BM_ExportHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
 
-// The export's two costly steps alone.
-void BM_DrawPicture(benchmark::State& state) {
-  Scanned s;
+// The export's two costly steps alone, on the virtual PC lit by the scan's snapshot.
+struct LitPc {
+  Scanned scanned;
   Pc pc;
   InventoryState inventory;
-  snapshot::build_from_snapshot(*snapshot::read_snapshot(s.snapshot_path).snapshot, inventory, *pc.pc);
-  for (auto _ : state) pc.pc->RenderScene();
+  LitPc() {
+    snapshot::build_from_snapshot(*snapshot::read_snapshot(scanned.snapshot_path).snapshot, inventory,
+                                  *pc.pc);
+  }
+};
+
+void BM_DrawPicture(benchmark::State& state) {
+  LitPc lit;
+  for (auto _ : state) lit.pc.pc->RenderScene();
 }
 BENCHMARK(BM_DrawPicture)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePicture(benchmark::State& state) {
-  Scanned s;
-  Pc pc;
-  InventoryState inventory;
-  snapshot::build_from_snapshot(*snapshot::read_snapshot(s.snapshot_path).snapshot, inventory, *pc.pc);
-  pc.pc->RenderScene();
+  LitPc lit;
+  lit.pc.pc->RenderScene();
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = encode_png(pc.frame).value_or("").size();
+  for (auto _ : state) bytes = encode_png(lit.pc.frame).value_or("").size();
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMillisecond);
