@@ -88,7 +88,8 @@ class ValueCursor {
   // hundreds of thousands of values through here.
   std::uint32_t next_dword() {
     const XValue& v = next();
-    if (v.string_index >= 0 || v.number < 0 || v.number > 4294967295.0) fail("expected a whole number");
+    // Written so that NaN fails too.
+    if (v.string_index >= 0 || !(v.number >= 0 && v.number <= 4294967295.0)) fail("expected a whole number");
     return static_cast<std::uint32_t>(v.number);
   }
   float next_float() {
