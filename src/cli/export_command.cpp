@@ -70,6 +70,9 @@ int run_export(const std::vector<std::string>& argv, std::ostream& out, std::ost
     snapshot::ParseResult read = snapshot::read_snapshot(source);
     if (!read.snapshot) {
       err << "rigview-cli export: " << read.error << '\n';
+      std::error_code ec;
+      if (!args.value("--snapshot") && !std::filesystem::exists(source, ec))
+        err << "rigview-cli export: run 'rigview-cli scan' first, or name a snapshot with --snapshot\n";
       return 1;
     }
     snapshot::Snapshot& snap = *read.snapshot;
