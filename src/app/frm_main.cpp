@@ -693,10 +693,7 @@ void Frmmain::mnuslpc_Click() {
     connection.name_space = wmi_namespace_;
     ReportScanner scanner(*provider, connection, observer);
     written = scanner.scan_pc(report);
-    if (written.ok())
-      captured = snapshot::capture(
-          scanner, *provider,
-          {local_host_.name, local_host_.ip, snapshot::iso_utc(static_cast<long long>(std::time(nullptr)))});
+    if (written.ok()) captured = snapshot::capture(scanner, *provider, snapshot::this_host(local_host_));
   }
   const bool scanned = written.ok();
   yield();
@@ -971,23 +968,11 @@ bool Frmmain::export_report(const ExportChoice& choice) {
   }
   snapshot::Snapshot snap = *snapshot_;
   if (choice.anonymize) snapshot::anonymize(snap);
-  std::string content;
-  if (choice.format == snapshot::ExportFormat::Json) {
-    content = snapshot::to_json(snap);
-  } else {
-    // The tree anew from the (perhaps anonymized) snapshot: its texts hold serial numbers too.
-    InventoryState inventory;
-    SlotSwitches unlit;  // the export draws no model
-    snapshot::build_from_snapshot(snap, inventory, unlit);
-    if (choice.format == snapshot::ExportFormat::Text) {
-      content = snapshot::export_text(snap, inventory.tree);
-    } else {
-      std::string png;
-      if (!PicGR_->frame().isNull())
-        if (auto encoded = engine::encode_png(frame_image(PicGR_->frame()))) png = std::move(*encoded);
-      content = snapshot::export_html(snap, inventory.tree, png);
-    }
-  }
+  // The picture is the view's, as it is drawn now.
+  const std::string content = snapshot::export_document(snap, choice.format, [this] {
+    if (PicGR_->frame().isNull()) return std::string();
+    return engine::encode_png(frame_image(PicGR_->frame())).value_or(std::string());
+  });
   if (const WriteResult written = write_file(choice.file, content); !written.ok()) {
     report_failure(
         QString("The report could not be exported: %1").arg(QString::fromStdString(written.message())));

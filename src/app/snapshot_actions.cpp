@@ -6,15 +6,26 @@
 #include <QGridLayout>
 #include <QLayout>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace rigview::app {
 namespace {
 
 constexpr const char* kSnapshotFilter = "Rigview snapshots (*.rigview.json *.json);;All files (*)";
-// In the order of ExportFormat.
-constexpr const char* kExportFilters[] = {"HTML page (*.html)", "JSON snapshot (*.rigview.json)",
-                                          "Text (*.txt)"};
-constexpr const char* kExportSuffixes[] = {"html", "rigview.json", "txt"};
+// The export dialog's file types, first the default; each file name ends as export_suffix says.
+struct ExportFilter {
+  const char* text;
+  snapshot::ExportFormat format;
+};
+constexpr ExportFilter kExportFilters[] = {{"HTML page (*.html)", snapshot::ExportFormat::Html},
+                                           {"JSON snapshot (*.rigview.json)", snapshot::ExportFormat::Json},
+                                           {"Text (*.txt)", snapshot::ExportFormat::Text}};
+
+// QFileDialog's default suffix has no leading dot.
+QString default_suffix(snapshot::ExportFormat format) {
+  return QString::fromStdString(std::string(snapshot::export_suffix(format).substr(1)));
+}
 
 std::optional<std::filesystem::path> chosen(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
@@ -28,13 +39,13 @@ std::optional<ExportChoice> ask_export(QWidget* parent) {
   // Qt's own dialog, so that the check box can sit in it.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   QStringList filters;
-  for (const char* f : kExportFilters) filters << f;
+  for (const ExportFilter& f : kExportFilters) filters << f.text;
   dialog.setNameFilters(filters);
   dialog.setDirectory(QDir::homePath());
-  dialog.setDefaultSuffix(kExportSuffixes[0]);
+  dialog.setDefaultSuffix(default_suffix(kExportFilters[0].format));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
     const auto i = filters.indexOf(f);
-    if (i >= 0) dialog.setDefaultSuffix(kExportSuffixes[i]);
+    if (i >= 0) dialog.setDefaultSuffix(default_suffix(format_of_filter(static_cast<int>(i))));
   });
   auto* anonymize = new QCheckBox("Anonymize (blank serial numbers, UUIDs and MAC addresses)", &dialog);
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
@@ -50,14 +61,8 @@ std::optional<ExportChoice> ask_export(QWidget* parent) {
 }  // namespace
 
 snapshot::ExportFormat format_of_filter(int index) {
-  switch (index) {
-    case 1:
-      return snapshot::ExportFormat::Json;
-    case 2:
-      return snapshot::ExportFormat::Text;
-    default:
-      return snapshot::ExportFormat::Html;
-  }
+  const bool known = index >= 0 && index < static_cast<int>(std::size(kExportFilters));
+  return kExportFilters[known ? index : 0].format;
 }
 
 FileDialogs standard_file_dialogs() {

@@ -11,7 +11,6 @@
 #include "snapshot/diff.h"
 #include "snapshot/export.h"
 #include "snapshot/json.h"
-#include "snapshot/open.h"
 #include "util/program_folder.h"
 
 namespace rigview::cli {
@@ -78,18 +77,8 @@ int run_export(const std::vector<std::string>& argv, std::ostream& out, std::ost
     snapshot::Snapshot& snap = *read.snapshot;
     if (args.flag("--anonymize")) snapshot::anonymize(snap);
     const auto format = *snapshot::parse_export_format(*args.value("--format"));
-    std::string content;
-    if (format == snapshot::ExportFormat::Json) {
-      content = snapshot::to_json(snap);
-    } else {
-      InventoryState inventory;
-      SlotSwitches slots;
-      snapshot::build_from_snapshot(snap, inventory, slots);
-      content = format == snapshot::ExportFormat::Text
-                    ? snapshot::export_text(snap, inventory.tree)
-                    : snapshot::export_html(snap, inventory.tree,
-                                            picture(snap, args.value("--device") == "opengl", err));
-    }
+    const std::string content = snapshot::export_document(
+        snap, format, [&] { return picture(snap, args.value("--device") == "opengl", err); });
     const WriteResult written = write_file(args.value("--out").value_or("-"), content);
     if (!written.ok()) {
       err << "rigview-cli export: " << written.message() << '\n';

@@ -57,8 +57,10 @@ bool ReportScanner::collect(std::string_view name) {
 }
 
 void ReportScanner::append(std::string_view value) {
-  section_values_ += report_line_text(value);
+  std::string line = report_line_text(value);
+  section_values_ += line;
   section_values_ += kLineEnd;
+  if (!records_.empty()) records_.back().values.push_back(std::move(line));
 }
 
 void ReportScanner::run_collector(const CollectorRow& row) {
@@ -86,11 +88,6 @@ void ReportScanner::run_collector(const CollectorRow& row) {
     }
   }
   record.count = instance_count_;
-  for (std::size_t start = 0; start < section_values_.size();) {
-    const std::size_t end = section_values_.find(kLineEnd, start);
-    record.values.push_back(section_values_.substr(start, end - start));
-    start = end + kLineEnd.size();
-  }
   report_text_ += section(row.section).label;
   report_text_ += kLineEnd;
   report_text_ += std::to_string(instance_count_);

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "model/slot_switches.h"
+#include "snapshot/json.h"
 #include "snapshot/node_details.h"
+#include "snapshot/open.h"
 #include "util/base64.h"
 
 namespace rigview::snapshot {
@@ -145,6 +148,16 @@ std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std:
     }
   out += "</body>\n</html>\n";
   return out;
+}
+
+std::string export_document(const Snapshot& snapshot, ExportFormat format,
+                            const std::function<std::string()>& picture) {
+  if (format == ExportFormat::Json) return to_json(snapshot);
+  InventoryState inventory;
+  SlotSwitches unlit;  // the document draws no model; a picture is the caller's
+  build_from_snapshot(snapshot, inventory, unlit);
+  if (format == ExportFormat::Text) return export_text(snapshot, inventory.tree);
+  return export_html(snapshot, inventory.tree, picture ? picture() : std::string());
 }
 
 }  // namespace rigview::snapshot

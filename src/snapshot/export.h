@@ -1,6 +1,7 @@
 #pragma once
 // A snapshot written for people: plain text, or one self-contained, printable HTML page with the tree,
 // every part's details and a picture of the virtual PC. (JSON export is the snapshot file itself.)
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,11 @@ std::string export_text(const Snapshot& snapshot, const HardwareTree& tree);
 
 // The whole report as HTML; the picture (PNG bytes) is embedded when there is one.
 std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std::string_view picture_png);
+
+// The document of an export: the snapshot's JSON, or the text or HTML of the tree built from it.
+// `picture` is asked for the PNG only for an HTML page (none: no picture). Anonymize the snapshot first
+// when that is wanted: the tree's texts come from it too.
+std::string export_document(const Snapshot& snapshot, ExportFormat format,
+                            const std::function<std::string()>& picture = {});
 
 }  // namespace rigview::snapshot

@@ -21,7 +21,10 @@ WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path
 }
 
 HostInfo this_host() {
-  const LocalHost host = read_local_host();
+  return this_host(read_local_host());
+}
+
+HostInfo this_host(const LocalHost& host) {
   return {host.name, host.ip, iso_utc(static_cast<long long>(std::time(nullptr)))};
 }
 

@@ -2,6 +2,7 @@
 // The snapshots a scan leaves beside its report: the new one, and the one before it for comparing.
 #include <filesystem>
 
+#include "scan/local_host.h"
 #include "scan/repwmi.h"
 #include "snapshot/capture.h"
 #include "snapshot/snapshot.h"
@@ -16,7 +17,9 @@ std::filesystem::path previous_path(const std::filesystem::path& snapshot_path);
 // A failure to keep the old one is no failure of the scan; a failure to write the new one is.
 WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path& path);
 
-// This machine's name and address and the time now: the host part of a snapshot of a scan just made.
+// The host part of a snapshot of a scan just made: this machine's name and address (as read now, or as
+// the caller read them before) and the time now.
 HostInfo this_host();
+HostInfo this_host(const LocalHost& host);
 
 }  // namespace rigview::snapshot
