@@ -27,13 +27,7 @@ bool starts_channel(std::string_view channel, std::string_view kind) {
 }
 
 std::optional<long long> signed_number(std::string_view text) {
-  const std::string trimmed = trim_whitespace(text);
-  std::string_view s = trimmed;
-  const bool negative = !s.empty() && s.front() == '-';
-  if (negative) s.remove_prefix(1);
-  const auto v = parse_unsigned(s);
-  if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
-  return negative ? -static_cast<long long>(*v) : static_cast<long long>(*v);
+  return parse_signed(trim_whitespace(text));
 }
 
 long long reading(std::string_view text) {

@@ -107,10 +107,13 @@ std::optional<std::vector<std::uint8_t>> SysRoot::bytes(const std::string& path,
 std::optional<long long> SysRoot::number(const std::string& path, int base) const {
   const auto t = text(path);
   if (!t) return std::nullopt;
-  std::string_view s = *t;
-  const bool negative = !s.empty() && s.front() == '-';
-  if (negative) s.remove_prefix(1);
-  const auto v = parse_unsigned(trim_whitespace(s), base);
+  return parse_signed(*t, base);
+}
+
+std::optional<long long> parse_signed(std::string_view text, int base) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const auto v = parse_unsigned(trim_whitespace(text), base);
   if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
   return negative ? -static_cast<long long>(*v) : static_cast<long long>(*v);
 }

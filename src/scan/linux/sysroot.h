@@ -41,6 +41,8 @@ class SysRoot {
 std::string trim_whitespace(std::string_view text);
 // A whole unsigned number in the base; none for anything else.
 std::optional<unsigned long long> parse_unsigned(std::string_view text, int base = 10);
+// The same with an optional leading '-', within the range of long long; none for anything else.
+std::optional<long long> parse_signed(std::string_view text, int base = 10);
 
 // KEY=value lines (os-release, uevent); quotes around a value are removed.
 std::map<std::string, std::string> parse_key_values(const std::string& text);
