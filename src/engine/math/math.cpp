@@ -12,18 +12,6 @@ Matrix Matrix::identity() {
   return r;
 }
 
-Vec3 operator+(Vec3 a, Vec3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 operator-(Vec3 a, Vec3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 operator*(Vec3 a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-float dot(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -166,23 +154,9 @@ Quaternion slerp(Quaternion a, Quaternion b, float t) {
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
-Vec4 transform(Vec4 v, const Matrix& m) {
-  Vec4 r;
-  r.x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + v.w * m.m[3][0];
-  r.y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + v.w * m.m[3][1];
-  r.z = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + v.w * m.m[3][2];
-  r.w = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + v.w * m.m[3][3];
-  return r;
-}
-
 Vec3 transform_coord(Vec3 v, const Matrix& m) {
   const Vec4 r = transform({v.x, v.y, v.z, 1}, m);
   return {r.x / r.w, r.y / r.w, r.z / r.w};
-}
-
-Vec3 transform_normal(Vec3 v, const Matrix& m) {
-  const Vec4 r = transform({v.x, v.y, v.z, 0}, m);
-  return {r.x, r.y, r.z};
 }
 
 Vec3 unproject(Vec3 s, const Viewport& vp, const Matrix& projection, const Matrix& view,

@@ -6,10 +6,19 @@
 
 namespace rigview::engine {
 
-Vec3 operator+(Vec3 a, Vec3 b);
-Vec3 operator-(Vec3 a, Vec3 b);
-Vec3 operator*(Vec3 a, float s);
-float dot(Vec3 a, Vec3 b);
+// The small routines the rasterizer calls per vertex are inline.
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3 cross(Vec3 a, Vec3 b);
 float length(Vec3 v);
 Vec3 normalize(Vec3 v);  // the zero vector stays zero
@@ -36,9 +45,19 @@ Quaternion slerp(Quaternion a, Quaternion b, float t);
 
 // (x, y, z, 1) x M, then x, y, z divided by w.
 Vec3 transform_coord(Vec3 v, const Matrix& m);
+inline Vec4 transform(Vec4 v, const Matrix& m) {
+  Vec4 r;
+  r.x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + v.w * m.m[3][0];
+  r.y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + v.w * m.m[3][1];
+  r.z = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + v.w * m.m[3][2];
+  r.w = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + v.w * m.m[3][3];
+  return r;
+}
 // (x, y, z) x the upper 3x3 of M.
-Vec3 transform_normal(Vec3 v, const Matrix& m);
-Vec4 transform(Vec4 v, const Matrix& m);
+inline Vec3 transform_normal(Vec3 v, const Matrix& m) {
+  const Vec4 r = transform({v.x, v.y, v.z, 0}, m);
+  return {r.x, r.y, r.z};
+}
 // A screen point (pixels, depth 0..1) back to object space through viewport, P, V and W.
 Vec3 unproject(Vec3 screen, const Viewport& viewport, const Matrix& projection, const Matrix& view,
                const Matrix& world);

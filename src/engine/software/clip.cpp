@@ -9,9 +9,6 @@ namespace {
 
 // The fixed-point rasterizer stays exact for coordinates within 2^21 pixels; targets are held well below.
 constexpr std::int64_t kMaxTarget = std::int64_t{1} << 20;
-// Below this w a vertex counts as in the camera's plane (the near plane of any sane projection lies far
-// beyond it).
-constexpr double kMinW = 1e-6;
 
 // Clipping runs in double precision: float inputs near their limits neither overflow nor lose the edge
 // directions when a vertex lies 10^12 pixels away.
@@ -58,17 +55,6 @@ GuardBand guard_band(const Viewport& viewport, const DrawRect& rect) {
   auto f = [](double v) { return static_cast<float>(v); };
   return {f(2 * (rect.x0 - g - vx) / w - 1), f(2 * (rect.x1 + g - vx) / w - 1),
           f(1 - 2 * (rect.y1 + g - vy) / h), f(1 - 2 * (rect.y0 - g - vy) / h)};
-}
-
-bool inside_clip_volume(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
-                        const GuardBand& band) {
-  for (const ClipVertex* v : {&a, &b, &c}) {
-    // Written so that NaN fails every test.
-    if (!(v->z >= 0 && v->z <= v->w && v->w >= static_cast<float>(kMinW))) return false;
-    if (!(v->x >= band.x_min * v->w && v->x <= band.x_max * v->w)) return false;
-    if (!(v->y >= band.y_min * v->w && v->y <= band.y_max * v->w)) return false;
-  }
-  return true;
 }
 
 // Sutherland-Hodgman, one plane after the other; each plane adds at most one vertex.

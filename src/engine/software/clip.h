@@ -31,8 +31,16 @@ struct GuardBand {
 };
 GuardBand guard_band(const Viewport& viewport, const DrawRect& rect);
 
-// True when all three vertices lie within the depth range and the guard band: no clipping needed.
-bool inside_clip_volume(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const GuardBand& band);
+// Below this w a vertex counts as in the camera's plane (the near plane of any sane projection lies far
+// beyond it).
+constexpr double kMinW = 1e-6;
+
+// True when the vertex lies within the depth range and the guard band: a triangle of such vertices needs
+// no clipping. Written so that NaN fails every test.
+inline bool inside_clip_volume(const ClipVertex& v, const GuardBand& band) {
+  return v.z >= 0 && v.z <= v.w && v.w >= static_cast<float>(kMinW) && v.x >= band.x_min * v.w &&
+         v.x <= band.x_max * v.w && v.y >= band.y_min * v.w && v.y <= band.y_max * v.w;
+}
 
 // Cuts the triangle to 0 <= z <= w, w > 0 and the guard band. The result is a convex polygon of 3 to
 // kMaxClipped vertices in the triangle's winding, or 0 vertices when nothing is left. Vertices with a

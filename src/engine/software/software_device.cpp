@@ -124,8 +124,7 @@ void SoftwareDevice::shade_vertex(const MeshVertex& in, Shaded& out) const {
   if (c.y > c.w) code |= kAbove;
   if (c.z < 0) code |= kNear;
   if (c.z > c.w) code |= kFar;
-  const ClipVertex& v = c;
-  if (!inside_clip_volume(v, v, v, band_)) code |= kNeedsClipping;
+  if (!inside_clip_volume(c, band_)) code |= kNeedsClipping;
   out.outcode = code;
   if (!(code & kNeedsClipping)) out.screen = to_screen(c, viewport_);
 }
