@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "engine/media_dir.h"
 #include "engine/opengl/egl_context.h"
 #include "engine/software/software_device.h"
+#include "engine/software/spans.h"
 #include "recording_device.h"
 
 namespace rigview::test {
@@ -610,15 +612,88 @@ Image virtual_pc_picture(int threads, int width, int height) {
   return frame;
 }
 
-TEST(Rasterizer, PicturesAreTheSameToTheByteOnAnyNumberOfThreads) {
+// Puts back the vector runs a test changed.
+struct SpanIsaGuard {
+  SpanIsa saved = span_isa();
+  ~SpanIsaGuard() { use_span_isa(saved); }
+};
+
+const SpanIsa kAllIsas[] = {SpanIsa::Scalar, SpanIsa::Sse2, SpanIsa::Avx2};
+
+TEST(Rasterizer, PicturesAreTheSameToTheByteOnAnyNumberOfThreadsAndVectorWidth) {
+  SpanIsaGuard guard;
   constexpr int kWidth = 530, kHeight = 361;  // tiles cut at both edges
+  ASSERT_TRUE(use_span_isa(SpanIsa::Scalar));
   const Image one = virtual_pc_picture(1, kWidth, kHeight);
   ASSERT_EQ(one.pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
   const std::set<std::uint32_t> colours(one.pixels.begin(), one.pixels.end());
   EXPECT_GT(colours.size(), 100u) << "a picture with something in it";
-  for (int threads : {2, 7}) {
-    const Image many = virtual_pc_picture(threads, kWidth, kHeight);
-    EXPECT_TRUE(many.pixels == one.pixels) << threads << " threads";
+  for (SpanIsa isa : kAllIsas) {
+    if (!use_span_isa(isa)) continue;
+    for (int threads : {1, 2, 7}) {
+      const Image many = virtual_pc_picture(threads, kWidth, kHeight);
+      EXPECT_TRUE(many.pixels == one.pixels) << threads << " threads, " << span_isa_name(isa);
+    }
+  }
+}
+
+// Triangles at the limits of the vector runs: texture coordinates far beyond 2^23 and NaN, depth that
+// is NaN, runs of every length and start, a texture of odd size; each width draws the scalar bytes.
+TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
+  SpanIsaGuard guard;
+  const Image texture{5, 3, {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x12345678, 0xFFFFFFFF, 0x7F7F7F7F, 0,
+                             0xFF102030, 0x01020304, 0xA0B0C0D0, 0xFFEEDDCC, 0x33221100, 0x44444444,
+                             0x55555555, 0x66666666}};
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    float u_scale, w_far, z_far;
+    bool textured;
+  };
+  const Case cases[] = {
+      {"plain texture", 3.7f, 0.5f, 0.5f, true},
+      {"coordinates beyond 2^23", 3e7f, 0.5f, 0.5f, true},
+      {"coordinates of every size", 1e12f, 1e-9f, 0.9f, true},
+      {"NaN coordinates", kNaN, 0.5f, 0.5f, true},
+      {"coordinates just below 0 (the fraction rounds to 1)", -1e-8f, 0.5f, 0.5f, true},
+      {"NaN depth", 2.0f, 0.5f, kNaN, true},
+      {"solid", 1.0f, 0.5f, 0.7f, false},
+      {"solid, NaN depth", 1.0f, 0.5f, kNaN, false},
+  };
+  constexpr int kWidth = 37, kHeight = 23;
+  for (const Case& c : cases) {
+    // A thin sliver and a wide triangle: runs start and end at every offset.
+    const ScreenVertex corners[][3] = {
+        {{0.3f, 0.2f, 0.1f, 1, 1, 1, 1, 1, 0, 0},
+         {36.7f, 3.1f, c.z_far, c.w_far, 0.5f, 0.5f, 0.5f, 0.5f, c.u_scale, 1},
+         {2.2f, 22.9f, 0.3f, 1, 1, 1, 1, 1, 0.5f * c.u_scale, c.u_scale}},
+        {{1.5f, 1.1f, 0.2f, 1, 1, 1, 1, 1, 0, 0},
+         {35.2f, 21.7f, 0.4f, c.w_far, 1, 1, 1, 1, c.u_scale, -c.u_scale},
+         {3.9f, 2.8f, c.z_far, 1, 1, 1, 1, 1, -1, 2}}};
+    std::vector<std::uint32_t> scalar_colour;
+    std::vector<float> scalar_depth;
+    for (SpanIsa isa : kAllIsas) {
+      if (!use_span_isa(isa)) continue;
+      std::vector<std::uint32_t> colour(kWidth * kHeight, 0xFF000000u);
+      std::vector<float> depth(kWidth * kHeight, 0.6f);
+      for (const auto& v : corners) {
+        TriangleSetup t{};
+        t.constant_colour = true, t.cr = 0.9f, t.cg = 0.45f, t.cb = 0.2f, t.ca = 1;
+        if (!setup_triangle(v[0], v[1], v[2], Cull::None, false, DrawRect{0, 0, kWidth, kHeight}, t)) continue;
+        DrawState state;
+        state.texture = c.textured ? &texture : nullptr;
+        draw_triangle_in(t, state, RenderTarget{colour.data(), depth.data(), kWidth}, 0, 0, kWidth - 1,
+                         kHeight - 1);
+      }
+      if (isa == SpanIsa::Scalar) {
+        scalar_colour = colour, scalar_depth = depth;
+        EXPECT_NE(std::count(colour.begin(), colour.end(), 0xFF000000u), kWidth * kHeight) << c.name;
+        continue;
+      }
+      EXPECT_TRUE(colour == scalar_colour) << c.name << ", " << span_isa_name(isa);
+      EXPECT_EQ(0, std::memcmp(depth.data(), scalar_depth.data(), depth.size() * sizeof(float)))
+          << c.name << ", " << span_isa_name(isa);
+    }
   }
 }
 

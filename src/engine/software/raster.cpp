@@ -1,6 +1,7 @@
 #include "engine/software/raster.h"
 
 #include "engine/software/rgba.h"
+#include "engine/software/spans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,8 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
   const bool depth_test = state.depth_test, depth_write = state.depth_write, blend = state.blend;
   // The commonest case by far: one colour, no texture, no blending.
   const bool solid = t.constant_colour && !tex && !blend;
+  // The next commonest: a texture under one colour, no blending.
+  const bool textured_run = t.constant_colour && tex && !blend;
   const Rgba constant = Rgba::of(t.cr, t.cg, t.cb, t.ca);
   const std::uint32_t solid_colour = constant.pack();
   const Rgba colour_ddx =
@@ -165,8 +168,9 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
     const float rz = row(t.z), zdx = t.z.ddx;
     std::uint32_t* crow = target.color + static_cast<std::size_t>(y) * target.width;
     float* zrow = target.depth + static_cast<std::size_t>(y) * target.width;
+    const SpanRow span{crow, zrow, rz, zdx, t.ox, depth_test, depth_write};
     if (solid) {
-      for (int x = first; x <= last; ++x) {
+      for (int x = draw_solid_run(span, solid_colour, first, last); x <= last; ++x) {
         const float z = rz + (static_cast<float>(x) - t.ox) * zdx;
         if (depth_test && z > zrow[x]) continue;
         if (depth_write) zrow[x] = z;
@@ -177,6 +181,11 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
     const float rw = row(t.w), ru = row(t.u), rv = row(t.v);
     const Rgba colour_row =
         t.constant_colour ? Rgba::all(0) : Rgba::of(row(t.red), row(t.green), row(t.blue), row(t.alpha));
+    if (textured_run) {
+      const TexturedRow textured{tex->pixels.data(), tex->width, tex->height, rw, t.w.ddx, ru, t.u.ddx, rv,
+                                 t.v.ddx, {t.cb, t.cg, t.cr, t.ca}};
+      first = draw_textured_run(span, textured, first, last);
+    }
     for (int x = first; x <= last; ++x) {
       const float dx = static_cast<float>(x) - t.ox;
       const float z = rz + dx * zdx;
