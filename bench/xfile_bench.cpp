@@ -48,7 +48,7 @@ struct NullDevice : Device {
   CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
   bool Reset() override { return true; }
   void resize(int, int) override {}
-  void DrawSubset(const MeshGeometry&, std::uint32_t) override {}
+  void DrawSubset(const std::shared_ptr<const MeshGeometry>&, std::uint32_t) override {}
   std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path&) override { return nullptr; }
 };
 

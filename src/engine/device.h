@@ -103,8 +103,9 @@ class Device {
   // The view was resized: the target takes the new size and the viewport becomes the whole target.
   virtual void resize(int width, int height) = 0;
 
-  // Draws the triangles of one attribute group with the current state.
-  virtual void DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) = 0;
+  // Draws the triangles of one attribute group with the current state. A device may draw later, up to
+  // Present or a read of the frame; it keeps the geometry alive until then.
+  virtual void DrawSubset(const std::shared_ptr<const MeshGeometry>& geometry, std::uint32_t attribute) = 0;
   // Decodes an image file; null when it cannot be read.
   virtual std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path& path) = 0;
 };

@@ -104,7 +104,7 @@ void CD3DMesh::RenderEx(Device& dev, bool opaque, bool alpha) {
         dev.SetTexture(0, textures_[i]);
         dev.SetMaterial(override_);
       }
-      dev.DrawSubset(*mesh, i);
+      dev.DrawSubset(mesh, i);
     }
   }
   if (alpha && (bUseMaterials || bUseMaterialOverride)) {
@@ -118,7 +118,7 @@ void CD3DMesh::RenderEx(Device& dev, bool opaque, bool alpha) {
         dev.SetMaterial(override_);
         dev.SetTexture(0, textures_[i]);
       }
-      dev.DrawSubset(*mesh, i);
+      dev.DrawSubset(mesh, i);
     }
   }
 }
@@ -130,7 +130,7 @@ void CD3DMesh::Render(Device& dev) {
       dev.SetMaterial(materials_[i]);
       dev.SetTexture(0, textures_[i]);
     }
-    dev.DrawSubset(*mesh, i);
+    dev.DrawSubset(mesh, i);
   }
 }
 

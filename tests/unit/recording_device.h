@@ -74,7 +74,7 @@ class RecordingDevice : public Device {
     level = CooperativeLevel::Ok;
     return true;
   }
-  void DrawSubset(const MeshGeometry&, std::uint32_t subset) override {
+  void DrawSubset(const std::shared_ptr<const MeshGeometry>&, std::uint32_t subset) override {
     const auto* t = dynamic_cast<const FakeTexture*>(texture.get());
     draws.push_back({subset, transforms[TransformType::World].m[3][0], material.diffuse.r, t ? t->name : "",
                      GetRenderState(RenderState::AlphaBlendEnable) != 0});

@@ -641,9 +641,10 @@ TEST(Rasterizer, PicturesAreTheSameToTheByteOnAnyNumberOfThreadsAndVectorWidth) 
 // is NaN, runs of every length and start, a texture of odd size; each width draws the scalar bytes.
 TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
   SpanIsaGuard guard;
-  const Image texture{5, 3, {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x12345678, 0xFFFFFFFF, 0x7F7F7F7F, 0,
-                             0xFF102030, 0x01020304, 0xA0B0C0D0, 0xFFEEDDCC, 0x33221100, 0x44444444,
-                             0x55555555, 0x66666666}};
+  const Image texture{5,
+                      3,
+                      {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x12345678, 0xFFFFFFFF, 0x7F7F7F7F, 0, 0xFF102030,
+                       0x01020304, 0xA0B0C0D0, 0xFFEEDDCC, 0x33221100, 0x44444444, 0x55555555, 0x66666666}};
   const float kNaN = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;
@@ -663,13 +664,12 @@ TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
   constexpr int kWidth = 37, kHeight = 23;
   for (const Case& c : cases) {
     // A thin sliver and a wide triangle: runs start and end at every offset.
-    const ScreenVertex corners[][3] = {
-        {{0.3f, 0.2f, 0.1f, 1, 1, 1, 1, 1, 0, 0},
-         {36.7f, 3.1f, c.z_far, c.w_far, 0.5f, 0.5f, 0.5f, 0.5f, c.u_scale, 1},
-         {2.2f, 22.9f, 0.3f, 1, 1, 1, 1, 1, 0.5f * c.u_scale, c.u_scale}},
-        {{1.5f, 1.1f, 0.2f, 1, 1, 1, 1, 1, 0, 0},
-         {35.2f, 21.7f, 0.4f, c.w_far, 1, 1, 1, 1, c.u_scale, -c.u_scale},
-         {3.9f, 2.8f, c.z_far, 1, 1, 1, 1, 1, -1, 2}}};
+    const ScreenVertex corners[][3] = {{{0.3f, 0.2f, 0.1f, 1, 1, 1, 1, 1, 0, 0},
+                                        {36.7f, 3.1f, c.z_far, c.w_far, 0.5f, 0.5f, 0.5f, 0.5f, c.u_scale, 1},
+                                        {2.2f, 22.9f, 0.3f, 1, 1, 1, 1, 1, 0.5f * c.u_scale, c.u_scale}},
+                                       {{1.5f, 1.1f, 0.2f, 1, 1, 1, 1, 1, 0, 0},
+                                        {35.2f, 21.7f, 0.4f, c.w_far, 1, 1, 1, 1, c.u_scale, -c.u_scale},
+                                        {3.9f, 2.8f, c.z_far, 1, 1, 1, 1, 1, -1, 2}}};
     std::vector<std::uint32_t> scalar_colour;
     std::vector<float> scalar_depth;
     for (SpanIsa isa : kAllIsas) {
@@ -679,7 +679,8 @@ TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
       for (const auto& v : corners) {
         TriangleSetup t{};
         t.constant_colour = true, t.cr = 0.9f, t.cg = 0.45f, t.cb = 0.2f, t.ca = 1;
-        if (!setup_triangle(v[0], v[1], v[2], Cull::None, false, DrawRect{0, 0, kWidth, kHeight}, t)) continue;
+        if (!setup_triangle(v[0], v[1], v[2], Cull::None, false, DrawRect{0, 0, kWidth, kHeight}, t))
+          continue;
         DrawState state;
         state.texture = c.textured ? &texture : nullptr;
         draw_triangle_in(t, state, RenderTarget{colour.data(), depth.data(), kWidth}, 0, 0, kWidth - 1,

@@ -280,7 +280,9 @@ void OpenGLDevice::apply_state() {
   }
 }
 
-void OpenGLDevice::DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) {
+void OpenGLDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& mesh, std::uint32_t attribute) {
+  if (!mesh) return;
+  const MeshGeometry& geometry = *mesh;
   if (geometry.vertices.empty() || !context_->make_current()) return;
   indices_.clear();
   const std::size_t n = std::min(geometry.triangles.size(), geometry.attributes.size());

@@ -26,7 +26,7 @@ class OpenGLDevice : public FixedFunctionState {
   void Present() override;
   CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
   bool Reset() override;
-  void DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) override;
+  void DrawSubset(const std::shared_ptr<const MeshGeometry>& geometry, std::uint32_t attribute) override;
   std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path& path) override;
 
   const Image& front_buffer() const { return front_; }

@@ -111,7 +111,9 @@ bool may_touch(const TriangleSetup& t, int x0, int y0, int x1, int y1) {
 // The pixels of a row inside all three edges, [first, last] within [x0, x1]: each edge's crossing is
 // estimated in double precision and then settled with the exact edge function, so the span holds exactly
 // the pixels a test of every pixel would pass, at a fraction of the cost.
-bool row_span(const TriangleSetup& t, std::int64_t y, int x0, int x1, int& first, int& last) {
+// `inverse_step` holds 1 / (256 ea) for each edge, worked out once per triangle.
+bool row_span(const TriangleSetup& t, const double (&inverse_step)[3], std::int64_t y, int x0, int x1,
+              int& first, int& last) {
   int lo = x0, hi = x1;
   for (int i = 0; i < 3; ++i) {
     const std::int64_t step = t.ea[i] * kSubpixel;                // change from one pixel to the next
@@ -125,7 +127,7 @@ bool row_span(const TriangleSetup& t, std::int64_t y, int x0, int x1, int& first
     const bool in_lo = inside(lo), in_hi = inside(hi);
     if (in_lo && in_hi) continue;
     if (!in_lo && !in_hi) return false;
-    const double crossing = -static_cast<double>(base) / static_cast<double>(step);
+    const double crossing = -static_cast<double>(base) * inverse_step[i];
     const double guess = std::clamp(crossing, static_cast<double>(lo) - 1, static_cast<double>(hi) + 1);
     // The guess may be a pixel off either way (truncation, rounding): the loops settle it exactly.
     int x = static_cast<int>(guess);
@@ -160,9 +162,12 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
   const Rgba colour_ddx =
       t.constant_colour ? Rgba::all(0) : Rgba::of(t.red.ddx, t.green.ddx, t.blue.ddx, t.alpha.ddx);
 
+  double inverse_step[3];
+  for (int i = 0; i < 3; ++i)
+    inverse_step[i] = t.ea[i] == 0 ? 0.0 : 1.0 / static_cast<double>(t.ea[i] * kSubpixel);
   for (int y = y0; y <= y1; ++y) {
     int first = 0, last = -1;
-    if (!row_span(t, y, x0, x1, first, last)) continue;
+    if (!row_span(t, inverse_step, y, x0, x1, first, last)) continue;
     const float dy = static_cast<float>(y) - t.oy;
     auto row = [dy](const Plane& p) { return p.at0 + dy * p.ddy; };
     const float rz = row(t.z), zdx = t.z.ddx;
@@ -182,8 +187,9 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
     const Rgba colour_row =
         t.constant_colour ? Rgba::all(0) : Rgba::of(row(t.red), row(t.green), row(t.blue), row(t.alpha));
     if (textured_run) {
-      const TexturedRow textured{tex->pixels.data(), tex->width, tex->height, rw, t.w.ddx, ru, t.u.ddx, rv,
-                                 t.v.ddx, {t.cb, t.cg, t.cr, t.ca}};
+      const TexturedRow textured{
+          tex->pixels.data(),      tex->width, tex->height, rw, t.w.ddx, ru, t.u.ddx, rv, t.v.ddx,
+          {t.cb, t.cg, t.cr, t.ca}};
       first = draw_textured_run(span, textured, first, last);
     }
     for (int x = first; x <= last; ++x) {

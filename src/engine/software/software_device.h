@@ -4,9 +4,10 @@
 // at a guard band around the screen, Gouraud or flat shading, perspective-correct texturing modulated by
 // the lit colour, depth test, alpha blending, back faces (counter-clockwise on screen) culled.
 //
-// Draw calls are lit, clipped, set up and sorted into tiles of the screen as they come; the tiles are
-// drawn at Present (or when the back buffer is read) by a pool of threads, each tile's triangles in the
-// order they were submitted, so the picture is the same to the byte on any number of threads.
+// Draw calls are recorded as they come. When the frame is presented (or the back buffer read) the pool
+// of threads first lights, clips, sets up and sorts into tiles runs of consecutive calls, one run a
+// thread, then draws the tiles, each tile's triangles in the order they were submitted, so the picture
+// is the same to the byte on any number of threads.
 #include <array>
 #include <functional>
 #include <memory>
@@ -15,8 +16,7 @@
 #include "engine/fixed_function_state.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/software/clip.h"
-#include "engine/software/raster.h"
+#include "engine/software/draw_list.h"
 #include "engine/software/worker_pool.h"
 
 namespace rigview::engine {
@@ -46,7 +46,7 @@ class SoftwareDevice : public FixedFunctionState {
   void Present() override;
   CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
   bool Reset() override;
-  void DrawSubset(const MeshGeometry& geometry, std::uint32_t attribute) override;
+  void DrawSubset(const std::shared_ptr<const MeshGeometry>& geometry, std::uint32_t attribute) override;
   std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path& path) override;
 
   // The frame being drawn (the back buffer, with everything drawn so far) and the one presented last.
@@ -57,21 +57,11 @@ class SoftwareDevice : public FixedFunctionState {
   void resize(int width, int height) override;
   int threads() const { return pool_.threads(); }
 
-  static constexpr int kTileSize = 64;
+  static constexpr int kTileSize = TileBins::kTileSize;
 
  private:
-  // A vertex of the geometry being drawn, transformed and lit.
-  struct Shaded {
-    ClipVertex clip;
-    ScreenVertex screen;  // when no clipping is needed
-    std::uint32_t outcode;
-  };
-
-  void shade_vertex(const MeshVertex& in, Shaded& out) const;
-  void submit_triangle(const Shaded& a, const Shaded& b, const Shaded& c);
-  void bin(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const ClipVertex& lit,
-           bool even);
   void flush();
+  void set_up_runs();
   void draw_tile(int tile);
 
   std::shared_ptr<SoftwareTexture> texture_;
@@ -80,35 +70,17 @@ class SoftwareDevice : public FixedFunctionState {
   PresentTarget target_;
   WorkerPool pool_;
 
-  // The frame's pending work: a clear, then set-up triangles listed per tile in submission order.
+  // The frame's pending work: a clear, then the draw calls, set up into runs when the frame is drawn.
   struct PendingClear {
     bool pending = false;
     std::uint32_t color = 0;
     float z = 1;
   } clear_;
   int tiles_x_ = 0, tiles_y_ = 0;
-  std::vector<TriangleSetup> triangles_;
-  std::vector<std::vector<std::uint32_t>> bins_;
-  std::vector<DrawState> draws_;
+  std::vector<DrawCall> draws_;
   std::vector<std::shared_ptr<SoftwareTexture>> draw_textures_;  // kept alive until drawn
-
-  // Per draw: what every vertex of the geometry became, and which of them are done.
-  std::vector<Shaded> transformed_;
-  std::vector<std::uint32_t> stamp_;
-  std::uint32_t draw_id_ = 0;
-  // Per draw: the lighting and transform inputs, the pixels it may touch and the guard band.
-  Matrix wvp_;
-  Matrix normal_matrix_;
-  struct ActiveLight {
-    Vec3 to_light;
-    ColorValue diffuse;
-  };
-  std::vector<ActiveLight> active_;
-  ColorValue ambient_sum_;  // material ambient x (global + lights' ambient) + emissive
-  DrawRect rect_;
-  GuardBand band_{};
-  Cull cull_ = Cull::None;
-  bool flat_ = false, lighting_ = true, normalize_normals_ = false;
+  std::vector<TileBins> runs_;
+  std::size_t runs_used_ = 0;
 };
 
 }  // namespace rigview::engine

@@ -1,9 +1,9 @@
 #include "engine/software/spans.h"
 
+#include <strings.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 namespace rigview::engine {
 
@@ -74,8 +74,8 @@ SpanIsa initial_isa() {
   for (SpanIsa isa : {SpanIsa::Scalar, SpanIsa::Sse2, SpanIsa::Avx2})
     if (strcasecmp(env, span_isa_name(isa)) == 0 && runs_for(isa)) return isa;
   const SpanIsa widest = widest_supported();
-  std::fprintf(stderr, "rigview: RIGVIEW_SPANS is '%s', not scalar, sse2 or avx2 on this CPU; using %s\n", env,
-               span_isa_name(widest));
+  std::fprintf(stderr, "rigview: RIGVIEW_SPANS is '%s', not scalar, sse2 or avx2 on this CPU; using %s\n",
+               env, span_isa_name(widest));
   return widest;
 }
 

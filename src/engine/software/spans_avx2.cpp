@@ -24,27 +24,41 @@ struct Lanes {
   static F max(F a, F b) { return _mm256_max_ps(a, b); }
   static F to_float(I i) { return _mm256_cvtepi32_ps(i); }
   static I truncate(F f) { return _mm256_cvttps_epi32(f); }
+  // Masked loads and stores for the last group of a run, which touch only its lanes.
+  static constexpr bool kMaskedMemory = true;
+  static F first_lanes(int n) { return _mm256_castsi256_ps(_mm256_cmpgt_epi32(set1i(n), iota())); }
   static F load(const float* p) { return _mm256_loadu_ps(p); }
   static void store(float* p, F v) { _mm256_storeu_ps(p, v); }
   static I load_i(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
   static void store_i(void* p, I v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+  static F load_part(const float* p, F mask) { return _mm256_maskload_ps(p, _mm256_castps_si256(mask)); }
+  static void store_part(float* p, F mask, F v) { _mm256_maskstore_ps(p, _mm256_castps_si256(mask), v); }
+  static void store_part_i(void* p, I mask, I v) { _mm256_maskstore_epi32(static_cast<int*>(p), mask, v); }
   static F all_true() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
   static F not_greater(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NGT_UQ); }
   static F greater(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
   static F less(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
   static bool none(F mask) { return _mm256_movemask_ps(mask) == 0; }
   static F bit_and(F a, F b) { return _mm256_and_ps(a, b); }
-  static F select(F mask, F a, F b) { return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b)); }
+  static F select(F mask, F a, F b) {
+    return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+  }
   static I as_int(F mask) { return _mm256_castps_si256(mask); }
   static I add_i(I a, I b) { return _mm256_add_epi32(a, b); }
   static I less_i(I a, I b) { return _mm256_cmpgt_epi32(b, a); }
   static I bit_and_i(I a, I b) { return _mm256_and_si256(a, b); }
   static I bit_or_i(I a, I b) { return _mm256_or_si256(a, b); }
-  static I select_i(I mask, I a, I b) { return _mm256_or_si256(_mm256_and_si256(mask, a), _mm256_andnot_si256(mask, b)); }
+  static I select_i(I mask, I a, I b) {
+    return _mm256_or_si256(_mm256_and_si256(mask, a), _mm256_andnot_si256(mask, b));
+  }
   template <int kBits>
-  static I shift_left(I a) { return _mm256_slli_epi32(a, kBits); }
+  static I shift_left(I a) {
+    return _mm256_slli_epi32(a, kBits);
+  }
   template <int kBits>
-  static I shift_right(I a) { return _mm256_srli_epi32(a, kBits); }
+  static I shift_right(I a) {
+    return _mm256_srli_epi32(a, kBits);
+  }
 };
 
 }  // namespace rigview::engine::avx2

@@ -23,10 +23,16 @@ struct Lanes {
   static F max(F a, F b) { return _mm_max_ps(a, b); }
   static F to_float(I i) { return _mm_cvtepi32_ps(i); }
   static I truncate(F f) { return _mm_cvttps_epi32(f); }
+  // No single-lane loads and stores: every group is whole.
+  static constexpr bool kMaskedMemory = false;
+  static F first_lanes(int) { return all_true(); }
   static F load(const float* p) { return _mm_loadu_ps(p); }
   static void store(float* p, F v) { _mm_storeu_ps(p, v); }
   static I load_i(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
   static void store_i(void* p, I v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+  static F load_part(const float* p, F) { return load(p); }
+  static void store_part(float* p, F, F v) { store(p, v); }
+  static void store_part_i(void* p, I, I v) { store_i(p, v); }
   static F all_true() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
   static F not_greater(F a, F b) { return _mm_cmpngt_ps(a, b); }
   static F greater(F a, F b) { return _mm_cmpgt_ps(a, b); }
@@ -39,11 +45,17 @@ struct Lanes {
   static I less_i(I a, I b) { return _mm_cmplt_epi32(a, b); }
   static I bit_and_i(I a, I b) { return _mm_and_si128(a, b); }
   static I bit_or_i(I a, I b) { return _mm_or_si128(a, b); }
-  static I select_i(I mask, I a, I b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+  static I select_i(I mask, I a, I b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
   template <int kBits>
-  static I shift_left(I a) { return _mm_slli_epi32(a, kBits); }
+  static I shift_left(I a) {
+    return _mm_slli_epi32(a, kBits);
+  }
   template <int kBits>
-  static I shift_right(I a) { return _mm_srli_epi32(a, kBits); }
+  static I shift_right(I a) {
+    return _mm_srli_epi32(a, kBits);
+  }
 };
 
 }  // namespace rigview::engine::sse2
