@@ -28,6 +28,7 @@
 
 #include "engine/math/math.h"
 #include "engine/opengl/gl_device.h"
+#include "engine/software/spans.h"
 #include "scenes.h"
 
 namespace {
@@ -218,8 +219,28 @@ double psnr(const Image& a, const Image& b) {
 
 }  // namespace
 
+// The machine's CPU time so far and the part of it the hypervisor gave to other machines ("steal" in
+// /proc/stat), in clock ticks; zeros where there is no such file.
+struct CpuTimes {
+  unsigned long long total = 0, steal = 0;
+};
+CpuTimes cpu_times() {
+  CpuTimes t;
+  std::FILE* f = std::fopen("/proc/stat", "r");
+  if (!f) return t;
+  unsigned long long v[8] = {};
+  if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                  &v[6], &v[7]) == 8) {
+    for (unsigned long long x : v) t.total += x;
+    t.steal = v[7];
+  }
+  std::fclose(f);
+  return t;
+}
+
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 30;
+  const CpuTimes start = cpu_times();
   if (frames < 1) {
     std::fprintf(stderr, "usage: raster_compare [frames]\n");
     return 2;
@@ -236,7 +257,7 @@ int main(int argc, char** argv) {
     std::vector<Result> rows{mesa_one[i], mesa_default[i]};
     for (int threads : {1, cores}) {
       Result r;
-      r.device = "rigview reference rasterizer";
+      r.device = std::string("rigview reference (") + engine::span_isa_name(engine::span_isa()) + ")";
       r.threads = std::to_string(threads);
       setenv("RIGVIEW_RENDER_THREADS", r.threads.c_str(), 1);
       auto scene = make_scene(spec, DeviceType::Reference, r.picture);
@@ -273,6 +294,12 @@ int main(int argc, char** argv) {
       "\nvs Mesa: llvmpipe's median time / this row's (above 1: faster than llvmpipe). PSNR: against\n"
       "llvmpipe's picture. %d frames a row after 3 to warm up; this machine has %d cores.\n",
       frames, cores);
+  // On a virtual machine the hypervisor may run other machines on our cores; the figures then move.
+  const CpuTimes end = cpu_times();
+  if (end.total > start.total)
+    std::printf(
+        "CPU time taken by the hypervisor during the run: %.1f %% (above a few %%, run again)\n",
+        100.0 * static_cast<double>(end.steal - start.steal) / static_cast<double>(end.total - start.total));
   unsetenv("RIGVIEW_RENDER_THREADS");
   return 0;
 }

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/bench/raster_compare
 [ -x "$bin" ] || { echo "build first: scripts/build release" >&2; exit 2; }
-echo "main at $(git rev-parse --short HEAD), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "at $(git rev-parse --short HEAD), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 exec "$bin" "${1:-30}"
