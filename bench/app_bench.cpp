@@ -41,6 +41,25 @@ double trackball_step_ms(rigview::app::PicGR* view) {
   return step;
 }
 
+// When the view last got a new size and when it last finished a paint.
+class ViewTimes : public QObject {
+ public:
+  clock_type::time_point resized, painted;
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Resize) resized = clock_type::now();
+    if (e->type() != QEvent::Paint) return false;
+    static_cast<QWidget*>(watched)->removeEventFilter(this);  // paint it here, then time the end
+    QApplication::sendEvent(watched, e);
+    static_cast<QWidget*>(watched)->installEventFilter(this);
+    painted = clock_type::now();
+    ++paints;
+    return true;
+  }
+};
+
 // Resizes the window so that the 3D view gets `size`.
 void give_view(rigview::app::Frmmain& window, QSize size) {
   window.resize(window.size() + size - window.view()->size());
@@ -75,13 +94,23 @@ int main(int argc, char** argv) {
   give_view(window, QSize(1600, 1000));
   std::printf("trackball step at %dx%d: %.2f ms (goal < 33)\n", view->width(), view->height(),
               trackball_step_ms(view));
-  // The maximised window on this screen, from the designed size: the surface is made anew and redrawn.
+  // The maximised window on this screen, from the designed size: the window is laid out anew, the
+  // surface made at the view's new size, the model redrawn and the view painted. Timed to the end of
+  // that paint; the first part is Qt laying out the window up to the view's resize.
   give_view(window, QSize(rigview::kDesignedViewWidth, rigview::kDesignedViewHeight));
+  ViewTimes times;
+  view->installEventFilter(&times);
   const auto t1 = clock_type::now();
   window.showMaximized();
   QApplication::processEvents();
-  view->repaint();
-  std::printf("resize to maximised (%dx%d view) and redraw: %.2f ms (goal: within one trackball step)\n",
-              view->width(), view->height(), ms_since(t1));
+  if (times.paints == 0) view->repaint();
+  const auto ms = [](auto from, auto to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  std::printf(
+      "resize to maximised (%dx%d view) and redraw: %.2f ms (goal: within one trackball step); "
+      "the window's layout up to the view's resize %.2f ms, then surface, redraw and paint %.2f ms\n",
+      view->width(), view->height(), ms(t1, times.painted), ms(t1, times.resized),
+      ms(times.resized, times.painted));
   return 0;
 }

@@ -565,9 +565,7 @@ bool Frmmain::load(const SplashProgress& splash) {
   yield();
   const QSize surface = PicGR_->device_size();
   RenderWindow window{surface.width(), surface.height(), [this](const Image& frame) {
-                        PicGR_->show_frame(QImage(reinterpret_cast<const uchar*>(frame.pixels.data()),
-                                                  frame.width, frame.height, QImage::Format_ARGB32)
-                                               .copy());
+                        PicGR_->show_frame(frame.pixels.data(), frame.width, frame.height);
                       }};
   init_ = D3DInit([this](MessageKind kind, std::string_view text) { show_message(kind, text); }, devices_);
   // The quick test that a 3D device can be made at all. Without a hardware renderer the reference

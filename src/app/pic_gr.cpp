@@ -39,8 +39,15 @@ QSize PicGR::device_size() const {
   return {std::max(1, int(std::lround(width() * ratio))), std::max(1, int(std::lround(height() * ratio)))};
 }
 
-void PicGR::show_frame(const QImage& frame) {
-  frame_ = frame;
+void PicGR::show_frame(const std::uint32_t* pixels, int width, int height) {
+  if (frame_.width() != width || frame_.height() != height)
+    frame_ = QImage(width, height, QImage::Format_RGB32);
+  // Translucent parts leave alpha below 255 in the frame; the view shows the picture as it is.
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(frame_.scanLine(y));
+    const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) row[x] = from[x] | 0xFF000000u;
+  }
   frame_.setDevicePixelRatio(devicePixelRatioF());
   if (painting_) return;
   // Drawn outside a paint (a drag, a command, a resize): the paint this asks for shows it as it is,

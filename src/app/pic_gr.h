@@ -4,6 +4,7 @@
 // view's size in device pixels, so the picture stays sharp on scaled screens.
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "app/commands.h"
@@ -27,8 +28,10 @@ class PicGR : public QWidget {
   explicit PicGR(QWidget* parent = nullptr);
   void set_model(VirtualPc* pc) { pc_ = pc; }
   void set_hooks(Hooks hooks) { hooks_ = std::move(hooks); }
-  // A frame the device presented: shown at the next paint.
-  void show_frame(const QImage& frame);
+  // A frame the device presented (0xAARRGGBB pixels, rows top first): shown at the next paint. The
+  // device draws its next frame into the same memory, so the pixels are copied, into the memory of
+  // the frame before when the size is the same, and shown opaque.
+  void show_frame(const std::uint32_t* pixels, int width, int height);
   const QImage& frame() const { return frame_; }
   // The drawing surface's size: the view's size times its device pixel ratio.
   QSize device_size() const;

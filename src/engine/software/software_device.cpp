@@ -31,9 +31,16 @@ SoftwareDevice::SoftwareDevice(int width, int height, PresentTarget target, int 
 void SoftwareDevice::resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  color_ = {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFF000000u)};
-  front_ = color_;
-  depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
+  const std::size_t n = static_cast<std::size_t>(width) * height;
+  color_.width = front_.width = width;
+  color_.height = front_.height = height;
+  // The three buffers are filled on the pool's threads: for a maximised window, touching their new
+  // memory for the first time is most of a resize's cost. A size no larger keeps the memory.
+  pool_.run(3, [&](int buffer) {
+    if (buffer == 0) color_.pixels.assign(n, 0xFF000000u);
+    if (buffer == 1) front_.pixels.assign(n, 0xFF000000u);
+    if (buffer == 2) depth_.assign(n, 1.0f);
+  });
   viewport_ = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 1};
   tiles_x_ = (width + kTileSize - 1) / kTileSize;
   tiles_y_ = (height + kTileSize - 1) / kTileSize;
