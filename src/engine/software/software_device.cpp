@@ -32,21 +32,20 @@ void SoftwareDevice::resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   const std::size_t n = static_cast<std::size_t>(width) * height;
-  color_.width = front_.width = width;
-  color_.height = front_.height = height;
-  // The three buffers are filled on the pool's threads: for a maximised window, touching their new
-  // memory for the first time is most of a resize's cost. A size no larger keeps the memory.
-  pool_.run(3, [&](int buffer) {
-    if (buffer == 0) color_.pixels.assign(n, 0xFF000000u);
-    if (buffer == 1) front_.pixels.assign(n, 0xFF000000u);
-    if (buffer == 2) depth_.assign(n, 1.0f);
-  });
+  color_.width = width;
+  color_.height = height;
+  color_.pixels.assign(n, 0xFF000000u);
+  // The depth buffer is left unwritten here: the clear below reaches it tile by tile on the drawing
+  // threads, which share touching its new memory for the first time (for a maximised window, much of
+  // a resize's cost). A size no larger keeps the memory.
+  if (n > depth_.capacity()) DepthBuffer().swap(depth_);
+  depth_.resize(n);
   viewport_ = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 1};
   tiles_x_ = (width + kTileSize - 1) / kTileSize;
   tiles_y_ = (height + kTileSize - 1) / kTileSize;
   draws_.clear();
   draw_textures_.clear();
-  clear_.pending = false;
+  clear_ = {true, 0xFF000000u, 1.0f};
 }
 
 void SoftwareDevice::SetTexture(int stage, std::shared_ptr<Texture> texture) {
@@ -67,8 +66,7 @@ const Image& SoftwareDevice::back_buffer() {
 
 void SoftwareDevice::Present() {
   flush();
-  std::swap(color_, front_);
-  if (target_) target_(front_);
+  if (target_) target_(color_);
 }
 
 bool SoftwareDevice::Reset() {

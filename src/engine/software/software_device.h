@@ -41,19 +41,18 @@ class SoftwareDevice : public FixedFunctionState {
   void Clear(std::uint32_t color, float z) override;
   void BeginScene() override {}
   void EndScene() override {}
-  // Draws what is pending and hands the frame over; the back buffer's content is undefined afterwards
-  // (the buffers are swapped, not copied).
+  // Draws what is pending and hands the frame to the target, which copies what it keeps: the next
+  // frame is drawn into the same buffer.
   void Present() override;
   CooperativeLevel TestCooperativeLevel() override { return CooperativeLevel::Ok; }
   bool Reset() override;
   void DrawSubset(const std::shared_ptr<const MeshGeometry>& geometry, std::uint32_t attribute) override;
   std::shared_ptr<Texture> CreateTextureFromFile(const std::filesystem::path& path) override;
 
-  // The frame being drawn (the back buffer, with everything drawn so far) and the one presented last.
+  // The frame being drawn, with everything drawn so far.
   const Image& back_buffer();
-  const Image& front_buffer() const { return front_; }
   void set_present_target(PresentTarget target) { target_ = std::move(target); }
-  // Resizes the buffers (the view was resized); the viewport becomes the whole target.
+  // Resizes the buffers (the view was resized); the viewport becomes the whole target, the frame black.
   void resize(int width, int height) override;
   int threads() const { return pool_.threads(); }
 
@@ -65,8 +64,29 @@ class SoftwareDevice : public FixedFunctionState {
   void draw_tile(int tile);
 
   std::shared_ptr<SoftwareTexture> texture_;
-  Image color_, front_;
-  std::vector<float> depth_;
+  // An allocator whose resize leaves new elements unwritten, for the depth buffer.
+  template <class T>
+  struct UnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <class U>
+    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using DepthBuffer = std::vector<float, UnwrittenAllocator<float>>;
+
+  Image color_;
+  DepthBuffer depth_;
   PresentTarget target_;
   WorkerPool pool_;
 
