@@ -72,7 +72,7 @@ class Texture {
 struct MeshGeometry;
 struct Image;
 
-// Receives each presented frame, valid until the next Present.
+// Receives each presented frame, valid during the call only: a target copies what it keeps.
 using PresentTarget = std::function<void(const Image&)>;
 
 // Results of the cooperative-level test: the device can draw, is lost, or is lost and can be reset.
