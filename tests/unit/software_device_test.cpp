@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -635,6 +636,54 @@ TEST(Rasterizer, PicturesAreTheSameToTheByteOnAnyNumberOfThreadsAndVectorWidth) 
       EXPECT_TRUE(many.pixels == one.pixels) << threads << " threads, " << span_isa_name(isa);
     }
   }
+}
+
+// The rows drawn are exactly the pixels that pass all three edge functions: random triangles, small
+// and large, some far beyond the target, drawn in tiles cut at odd places with every vector width,
+// against a test of every pixel.
+TEST(Rasterizer, SpansHoldExactlyThePixelsInsideAllThreeEdges) {
+  SpanIsaGuard guard;
+  constexpr int kWidth = 83, kHeight = 61;
+  std::mt19937 random(20261213);
+  std::uniform_real_distribution<float> near(-10.0f, 95.0f), far(-3000.0f, 3000.0f);
+  int drawn = 0, pixels = 0;
+  for (int n = 0; n < 400; ++n) {
+    auto corner = [&](bool wide) {
+      ScreenVertex v{};
+      v.x = wide ? far(random) : near(random), v.y = wide ? far(random) : near(random) * 0.7f;
+      v.z = 0.5f, v.inv_w = 1;
+      return v;
+    };
+    const bool wide = n % 4 == 3;
+    const ScreenVertex a = corner(wide), b = corner(false), c = corner(wide && n % 8 == 7);
+    TriangleSetup t{};
+    t.constant_colour = true, t.cr = t.cg = t.cb = t.ca = 1;
+    if (!setup_triangle(a, b, c, Cull::None, false, DrawRect{0, 0, kWidth, kHeight}, t)) continue;
+    ++drawn;
+    std::vector<std::uint32_t> expected(kWidth * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        bool inside = true;
+        for (int i = 0; i < 3; ++i)
+          inside =
+              inside && t.ea[i] * (x * std::int64_t{256}) + t.eb[i] * (y * std::int64_t{256}) + t.ec[i] >= 0;
+        if (inside) expected[static_cast<std::size_t>(y) * kWidth + x] = 0xFFFFFFFFu;
+      }
+    pixels += static_cast<int>(std::count(expected.begin(), expected.end(), 0xFFFFFFFFu));
+    for (SpanIsa isa : kAllIsas) {
+      if (!use_span_isa(isa)) continue;
+      std::vector<std::uint32_t> colour(kWidth * kHeight, 0);
+      std::vector<float> depth(kWidth * kHeight, 1.0f);
+      const RenderTarget target{colour.data(), depth.data(), kWidth};
+      for (int y0 = 0; y0 < kHeight; y0 += 17)
+        for (int x0 = 0; x0 < kWidth; x0 += 29)
+          draw_triangle_in(t, DrawState{}, target, x0, y0, std::min(x0 + 28, kWidth - 1),
+                           std::min(y0 + 16, kHeight - 1));
+      ASSERT_TRUE(colour == expected) << "triangle " << n << ", " << span_isa_name(isa);
+    }
+  }
+  EXPECT_GT(drawn, 300);
+  EXPECT_GT(pixels, 100000) << "triangles that cover something";
 }
 
 // Triangles at the limits of the vector runs: texture coordinates far beyond 2^23 and NaN, depth that
