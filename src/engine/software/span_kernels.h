@@ -1,9 +1,9 @@
 #pragma once
 // The pixel runs of spans.h written once over a vector width `L`, a struct of the few vector operations
 // they need. Included by one source file per instruction set (spans_sse2.cpp, spans_avx2.cpp), each with
-// its own SPAN_NAMESPACE, so the AVX2 build of a kernel can never stand in for the SSE2 one. Nothing here
-// calls a library routine: an inline function compiled for AVX2 could otherwise be picked by the linker for
-// callers on CPUs without it.
+// its own SPAN_NAMESPACE and `Lanes`, so the AVX2 build of a kernel can never stand in for the SSE2 one.
+// Nothing here calls a library routine: an inline function compiled for AVX2 could otherwise be picked by the
+// linker for callers on CPUs without it.
 //
 // Each step mirrors the one-pixel loop in raster.cpp operation for operation.
 
@@ -146,6 +146,14 @@ int textured_run(const SpanRow& row, const TexturedRow& t, int first, int last) 
                                  L::bit_or_i(L::template shift_left<16>(r), L::template shift_left<24>(a)));
     store_colour<L, kWhole>(row.color + x, pass, packed);
   });
+}
+
+// The entry points spans.cpp calls, for the including file's `Lanes`.
+int draw_solid_run(const SpanRow& row, std::uint32_t colour, int first, int last) {
+  return solid_run<Lanes>(row, colour, first, last);
+}
+int draw_textured_run(const SpanRow& row, const TexturedRow& tex, int first, int last) {
+  return textured_run<Lanes>(row, tex, first, last);
 }
 
 }  // namespace rigview::engine::SPAN_NAMESPACE

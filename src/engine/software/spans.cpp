@@ -23,6 +23,7 @@ int draw_textured_run(const SpanRow& row, const TexturedRow& tex, int first, int
 namespace {
 
 struct Runs {
+  SpanIsa isa;
   int (*solid)(const SpanRow&, std::uint32_t, int, int);
   int (*textured)(const SpanRow&, const TexturedRow&, int, int);
 };
@@ -36,14 +37,14 @@ int no_textured_run(const SpanRow&, const TexturedRow&, int first, int) {
 
 // Indexed by SpanIsa; null where this build or this CPU has no such runs.
 const Runs* runs_for(SpanIsa isa) {
-  static const Runs scalar{no_solid_run, no_textured_run};
+  static const Runs scalar{SpanIsa::Scalar, no_solid_run, no_textured_run};
   switch (isa) {
     case SpanIsa::Scalar:
       return &scalar;
     case SpanIsa::Sse2:
 #if defined(RIGVIEW_SPANS_SSE2)
     {
-      static const Runs runs{sse2::draw_solid_run, sse2::draw_textured_run};
+      static const Runs runs{SpanIsa::Sse2, sse2::draw_solid_run, sse2::draw_textured_run};
       return &runs;
     }
 #else
@@ -52,7 +53,7 @@ const Runs* runs_for(SpanIsa isa) {
     case SpanIsa::Avx2:
 #if defined(RIGVIEW_SPANS_AVX2)
       if (__builtin_cpu_supports("avx2")) {
-        static const Runs runs{avx2::draw_solid_run, avx2::draw_textured_run};
+        static const Runs runs{SpanIsa::Avx2, avx2::draw_solid_run, avx2::draw_textured_run};
         return &runs;
       }
 #endif
@@ -79,8 +80,7 @@ SpanIsa initial_isa() {
   return widest;
 }
 
-std::atomic<SpanIsa> g_isa{initial_isa()};
-std::atomic<const Runs*> g_runs{runs_for(g_isa.load())};
+std::atomic<const Runs*> g_runs{runs_for(initial_isa())};
 
 }  // namespace
 
@@ -89,7 +89,7 @@ bool span_isa_supported(SpanIsa isa) {
 }
 
 SpanIsa span_isa() {
-  return g_isa.load(std::memory_order_relaxed);
+  return g_runs.load(std::memory_order_relaxed)->isa;
 }
 
 const char* span_isa_name(SpanIsa isa) {
@@ -107,7 +107,6 @@ const char* span_isa_name(SpanIsa isa) {
 bool use_span_isa(SpanIsa isa) {
   const Runs* runs = runs_for(isa);
   if (!runs) return false;
-  g_isa.store(isa);
   g_runs.store(runs);
   return true;
 }

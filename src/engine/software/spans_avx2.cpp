@@ -64,14 +64,3 @@ struct Lanes {
 }  // namespace rigview::engine::avx2
 
 #include "engine/software/span_kernels.h"
-
-namespace rigview::engine::avx2 {
-
-int draw_solid_run(const SpanRow& row, std::uint32_t colour, int first, int last) {
-  return solid_run<Lanes>(row, colour, first, last);
-}
-int draw_textured_run(const SpanRow& row, const TexturedRow& tex, int first, int last) {
-  return textured_run<Lanes>(row, tex, first, last);
-}
-
-}  // namespace rigview::engine::avx2

@@ -23,16 +23,12 @@ struct Lanes {
   static F max(F a, F b) { return _mm_max_ps(a, b); }
   static F to_float(I i) { return _mm_cvtepi32_ps(i); }
   static I truncate(F f) { return _mm_cvttps_epi32(f); }
-  // No single-lane loads and stores: every group is whole.
+  // No single-lane loads and stores: every group is whole, and the masked ones are never asked for.
   static constexpr bool kMaskedMemory = false;
-  static F first_lanes(int) { return all_true(); }
   static F load(const float* p) { return _mm_loadu_ps(p); }
   static void store(float* p, F v) { _mm_storeu_ps(p, v); }
   static I load_i(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
   static void store_i(void* p, I v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-  static F load_part(const float* p, F) { return load(p); }
-  static void store_part(float* p, F, F v) { store(p, v); }
-  static void store_part_i(void* p, I, I v) { store_i(p, v); }
   static F all_true() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
   static F not_greater(F a, F b) { return _mm_cmpngt_ps(a, b); }
   static F greater(F a, F b) { return _mm_cmpgt_ps(a, b); }
@@ -61,14 +57,3 @@ struct Lanes {
 }  // namespace rigview::engine::sse2
 
 #include "engine/software/span_kernels.h"
-
-namespace rigview::engine::sse2 {
-
-int draw_solid_run(const SpanRow& row, std::uint32_t colour, int first, int last) {
-  return solid_run<Lanes>(row, colour, first, last);
-}
-int draw_textured_run(const SpanRow& row, const TexturedRow& tex, int first, int last) {
-  return textured_run<Lanes>(row, tex, first, last);
-}
-
-}  // namespace rigview::engine::sse2
