@@ -3,6 +3,7 @@
 // row vector multiplied on the left (v' = v x M), the translation sits in the fourth row, and A x B
 // applies A first.
 #include <array>
+#include <cstdint>
 
 namespace rigview::engine {
 
@@ -34,6 +35,12 @@ struct Matrix {
 struct ColorValue {
   float r = 0, g = 0, b = 0, a = 0;
   bool operator==(const ColorValue&) const = default;
+
+  // A colour given as 0xAARRGGBB, each channel to 0..1.
+  static ColorValue from_argb(std::uint32_t c) {
+    auto channel = [c](int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; };
+    return {channel(16), channel(8), channel(0), channel(24)};
+  }
 };
 
 struct Viewport {

@@ -134,9 +134,8 @@ void OpenGLDevice::Clear(std::uint32_t color, float z) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-               static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
-               static_cast<float>(color >> 24) / 255.0f);
+  const ColorValue c = ColorValue::from_argb(color);
+  glClearColor(c.r, c.g, c.b, c.a);
   glClearDepth(z);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -174,9 +173,8 @@ void OpenGLDevice::apply_lights() {
   glMatrixMode(GL_MODELVIEW);
   load(matrix(TransformType::View));
   const std::uint32_t ga = GetRenderState(RenderState::Ambient);
-  const std::array<GLfloat, 4> global{static_cast<float>((ga >> 16) & 0xFF) / 255.0f,
-                                      static_cast<float>((ga >> 8) & 0xFF) / 255.0f,
-                                      static_cast<float>(ga & 0xFF) / 255.0f, 1};
+  const ColorValue g = ColorValue::from_argb(ga);
+  const std::array<GLfloat, 4> global{g.r, g.g, g.b, 1};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, global.data());
   const std::array<GLfloat, 4> none{0, 0, 0, 1};
   for (int i = 0; i < kMaxLights; ++i) {

@@ -9,10 +9,6 @@
 namespace rigview::engine {
 namespace {
 
-float channel(std::uint32_t c, int shift) {
-  return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
-}
-
 int pool_threads(int threads) {
   if (threads > 0) return threads;
   std::string problem;
@@ -95,7 +91,8 @@ void SoftwareDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& geome
   in.lighting = GetRenderState(RenderState::Lighting) != 0;
   in.normalize_normals = GetRenderState(RenderState::NormalizeNormals) != 0;
   const std::uint32_t ga = GetRenderState(RenderState::Ambient);
-  ColorValue ambient{channel(ga, 16), channel(ga, 8), channel(ga, 0), 1};
+  ColorValue ambient = ColorValue::from_argb(ga);
+  ambient.a = 1;
   for (int i = 0; i < kMaxLights; ++i) {
     if (!light_on_[i]) continue;
     const Light& l = lights_[i];
