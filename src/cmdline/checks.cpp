@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "snapshot/export.h"
+
 namespace rigview::cmdline {
 namespace {
 
@@ -161,7 +163,7 @@ std::optional<std::string> refusal(Check check, const std::string& value) {
       if (!parse_coordinate(value)) return "wants a pixel coordinate (a number)";
       return std::nullopt;
     case Check::Format:
-      if (value != "html" && value != "json" && value != "text") return "wants html, json or text";
+      if (!snapshot::parse_export_format(value)) return "wants html, json or text";
       return std::nullopt;
   }
   return std::nullopt;

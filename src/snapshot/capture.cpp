@@ -11,8 +11,8 @@ Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const Ho
   snap.host_address = host.address;
   snap.scanned_at = host.scanned_at;
   snap.name_space = scanner.connection().name_space;
-  const std::string ns = snap.name_space.empty() ? std::string(wmi::kDefaultNamespace) : snap.name_space;
-  const bool reachable = provider.has_namespace(wmi::normalise_namespace(ns));
+  const std::string ns = wmi::resolved_namespace(snap.name_space);
+  const bool reachable = provider.has_namespace(ns);
   for (const SectionRecord& record : scanner.records()) {
     Section& section = snap.sections.emplace_back();
     section.label = std::string(rigview::section(record.section).label);

@@ -6,6 +6,7 @@
 #include "snapshot/json.h"
 #include "snapshot/node_details.h"
 #include "snapshot/open.h"
+#include "tree/categories.h"
 #include "util/base64.h"
 
 namespace rigview::snapshot {
@@ -130,7 +131,7 @@ std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std:
       out += "<section class=\"category\">\n<h2>" + html_escape(c.text) + "</h2>\n";
       for (const int part : c.children) {
         const TreeNode& p = tree.node(part);
-        if (p.image == "nd") {
+        if (p.image == kNotDetectedImage) {
           out += "<p class=\"none\">" + html_escape(p.text) + "</p>\n";
           continue;
         }

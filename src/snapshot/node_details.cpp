@@ -10,33 +10,19 @@
 namespace rigview::snapshot {
 namespace {
 
-struct CategorySection {
-  std::string_view key;
-  SectionId section;
+// Which section's builders fill each category node, in the order of kCategories (OS, Enclosure,
+// Processor, ... Lock, Battery (UPS)).
+constexpr std::array<SectionId, 32> kCategorySections = {
+    SectionId::Os,       SectionId::Enclosure,   SectionId::Cpu,       SectionId::Memory,
+    SectionId::Keyboard, SectionId::Pointing,    SectionId::Baseboard, SectionId::Pci,
+    SectionId::Bios,     SectionId::Video,       SectionId::DiskDrive, SectionId::Cd,
+    SectionId::Floppy,   SectionId::MemoryCards, SectionId::Tape,      SectionId::Usb,
+    SectionId::Ieee1394, SectionId::Ethernet,    SectionId::Scsi,      SectionId::Wireless,
+    SectionId::Serial,   SectionId::Parallel,    SectionId::Sound,     SectionId::Fan,
+    SectionId::PBattery, SectionId::InfraRed,    SectionId::Pcmcia,    SectionId::Refrigeration,
+    SectionId::HeatPipe, SectionId::Temperature, SectionId::Enclosure, SectionId::Battery,
 };
-
-// Which section's builders fill each category node.
-constexpr std::array<CategorySection, 32> kCategorySections = {{
-    {"32 node", SectionId::Os},        {"37 node", SectionId::Enclosure},
-    {"5 node", SectionId::Cpu},        {"6 node", SectionId::Memory},
-    {"2 node", SectionId::Keyboard},   {"3 node", SectionId::Pointing},
-    {"4 node", SectionId::Baseboard},  {"7 node", SectionId::Pci},
-    {"15 node", SectionId::Bios},      {"9 node", SectionId::Video},
-    {"8 node", SectionId::DiskDrive},  {"28 node", SectionId::Cd},
-    {"29 node", SectionId::Floppy},    {"30 node", SectionId::MemoryCards},
-    {"24 node", SectionId::Tape},      {"34 node", SectionId::Usb},
-    {"17 node", SectionId::Ieee1394},  {"20 node", SectionId::Ethernet},
-    {"19 node", SectionId::Scsi},      {"44 node", SectionId::Wireless},
-    {"10 node", SectionId::Serial},    {"11 node", SectionId::Parallel},
-    {"14 node", SectionId::Sound},     {"16 node", SectionId::Fan},
-    {"40 node", SectionId::PBattery},  {"18 node", SectionId::InfraRed},
-    {"23 node", SectionId::Pcmcia},    {"25 node", SectionId::Refrigeration},
-    {"26 node", SectionId::HeatPipe},  {"27 node", SectionId::Temperature},
-    {"38 node", SectionId::Enclosure}, {"12 node", SectionId::Battery},
-}};
-
-// The picture of a category's "NON DETECTED" child.
-constexpr std::string_view kNotDetectedImage = "nd";
+static_assert(kCategorySections.size() == std::tuple_size_v<decltype(kCategories)>);
 
 // The properties that name a part, best first.
 constexpr std::array<std::string_view, 12> kNameProperties = {"Name",         "Model",
@@ -49,8 +35,8 @@ constexpr std::array<std::string_view, 12> kNameProperties = {"Name",         "M
 }  // namespace
 
 std::optional<SectionId> category_section(std::string_view category_key) {
-  for (const CategorySection& row : kCategorySections)
-    if (row.key == category_key) return row.section;
+  for (std::size_t i = 0; i < kCategories.size(); ++i)
+    if (kCategories[i].key == category_key) return kCategorySections[i];
   return std::nullopt;
 }
 

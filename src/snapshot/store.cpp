@@ -17,7 +17,7 @@ WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path
     if (std::filesystem::is_regular_file(path, ignored))
       std::filesystem::rename(path, previous_path(path), ignored);
   }
-  return write_file(path, to_json(snapshot));
+  return write_snapshot(snapshot, path);
 }
 
 HostInfo this_host() {

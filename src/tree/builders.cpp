@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tree/categories.h"
+
 namespace rigview {
 namespace {
 
@@ -63,7 +65,7 @@ void PartBuilders::add(std::string_view category, std::string_view key, std::str
 }
 
 void PartBuilders::not_detected(std::string_view category, std::string_view key) {
-  add(category, key, "NON DETECTED", "nd");
+  add(category, key, "NON DETECTED", kNotDetectedImage);
 }
 
 // Nothing: the Motherboard category is filled from the Baseboard section.

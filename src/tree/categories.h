@@ -15,6 +15,8 @@ struct Category {
 };
 
 inline constexpr std::string_view kRootKey = "1 node";
+// The picture of a category's "NON DETECTED" child.
+inline constexpr std::string_view kNotDetectedImage = "nd";
 
 // In insertion order, which is not key order.
 extern const std::array<Category, 32> kCategories;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tree/categories.h"
+
 namespace rigview {
 
 enum class TextFrom {
@@ -28,7 +30,7 @@ constexpr Step fixed_node(std::string_view key, std::string_view text, std::stri
   return {Step::Node, key, TextFrom::Fixed, 0, text, image};
 }
 constexpr Step not_detected_node(std::string_view key) {
-  return fixed_node(key, "NON DETECTED", "nd");
+  return fixed_node(key, "NON DETECTED", kNotDetectedImage);
 }
 constexpr Step slot_on(std::string_view slot) {
   return {Step::On, slot};

@@ -41,7 +41,7 @@ std::unique_ptr<SWbemServices> SWbemLocator::ConnectServer(std::string_view serv
   (void)password;  // checked by nobody locally; never logged or echoed
   if (!server.empty()) throw WmiError("remote machines are not supported");
   if (!user.empty()) throw WmiError("user credentials cannot be used for local connections");
-  const std::string ns = normalise_namespace(name_space.empty() ? kDefaultNamespace : name_space);
+  const std::string ns = resolved_namespace(name_space);
   if (!provider_.has_namespace(ns)) throw WmiError("Invalid namespace: " + std::string(name_space));
   return std::make_unique<SWbemServices>(provider_, ns);
 }

@@ -28,4 +28,8 @@ std::string normalise_namespace(std::string_view name) {
   return out;
 }
 
+std::string resolved_namespace(std::string_view name) {
+  return normalise_namespace(name.empty() ? kDefaultNamespace : name);
+}
+
 }  // namespace rigview::wmi

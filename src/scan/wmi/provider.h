@@ -37,4 +37,7 @@ std::string normalise_namespace(std::string_view name);
 
 inline constexpr std::string_view kDefaultNamespace = "root\\cimv2";
 
+// The namespace a connection to `name` reaches: the default one for an empty name, normalised.
+std::string resolved_namespace(std::string_view name);
+
 }  // namespace rigview::wmi
