@@ -50,17 +50,13 @@ std::optional<wmi::SWbemObjectSet> ReportScanner::query(std::string_view wql) {
 bool ReportScanner::collect(std::string_view name) {
   const CollectorRow* row = find_collector(name);
   if (!row) return false;
-  section_values_.clear();
   current_value_.clear();
   run_collector(*row);
   return true;
 }
 
 void ReportScanner::append(std::string_view value) {
-  std::string line = report_line_text(value);
-  section_values_ += line;
-  section_values_ += kLineEnd;
-  if (!records_.empty()) records_.back().values.push_back(std::move(line));
+  if (!records_.empty()) records_.back().values.push_back(report_line_text(value));
 }
 
 void ReportScanner::run_collector(const CollectorRow& row) {
@@ -88,11 +84,6 @@ void ReportScanner::run_collector(const CollectorRow& row) {
     }
   }
   record.count = instance_count_;
-  report_text_ += section(row.section).label;
-  report_text_ += kLineEnd;
-  report_text_ += std::to_string(instance_count_);
-  report_text_ += kLineEnd;
-  report_text_ += section_values_;
 }
 
 void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& object) {

@@ -46,7 +46,8 @@ class ReportScanner {
   // Writes report_text and one more line end, whole (see write_file; "-" is standard output).
   WriteResult save_report(const std::filesystem::path& report) const;
 
-  const std::string& report_text() const { return report_text_; }
+  // The sections written so far, from the records.
+  std::string report_text() const;
   // One record per collector run since scan_pc started, in report order.
   const std::vector<SectionRecord>& records() const { return records_; }
   const WmiConnection& connection() const { return connection_; }
@@ -68,9 +69,7 @@ class ReportScanner {
   ScanObserver& observer_;
 
   // Text state of the scan.
-  std::string report_text_;
   std::vector<SectionRecord> records_;
-  std::string section_values_;
   std::string current_value_;
   std::int16_t instance_count_ = 0;
   // Holders of the properties that do not share current_value; emptied when a collector starts.
@@ -81,5 +80,10 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 
 // A value as it may stand on a report line: CR and LF become blanks, bytes that are not UTF-8 are repaired.
 std::string report_line_text(std::string_view value);
+
+// Appends one section to report text: its label, its instance count and its value lines, each as
+// report_line_text makes it and ended by kLineEnd.
+void append_report_section(std::string& report, std::string_view label, int count,
+                           const std::vector<std::string>& values);
 
 }  // namespace rigview

@@ -21,15 +21,30 @@ std::string report_line_text(std::string_view value) {
   return text;
 }
 
+void append_report_section(std::string& report, std::string_view label, int count,
+                           const std::vector<std::string>& values) {
+  const auto line = [&](std::string_view text) {
+    report += report_line_text(text);
+    report += kLineEnd;
+  };
+  line(label);
+  line(std::to_string(count));
+  for (const std::string& value : values) line(value);
+}
+
+std::string ReportScanner::report_text() const {
+  std::string text;
+  for (const SectionRecord& record : records_)
+    append_report_section(text, section(record.section).label, record.count, record.values);
+  return text;
+}
+
 WriteResult ReportScanner::scan_pc(const std::filesystem::path& report) {
-  report_text_.clear();
   records_.clear();
-  section_values_.clear();
   current_value_.clear();
   int k = 0;
   for (const CollectorRow& row : kCollectors) {
     ++k;
-    section_values_.clear();
     current_value_.clear();
     observer_.progress(k < kSectionCount ? kBarStep * k : kFullBar);
     run_collector(row);
@@ -40,7 +55,7 @@ WriteResult ReportScanner::scan_pc(const std::filesystem::path& report) {
 }
 
 WriteResult ReportScanner::save_report(const std::filesystem::path& report) const {
-  return write_file(report, report_text_ + std::string(kLineEnd));
+  return write_file(report, report_text() + std::string(kLineEnd));
 }
 
 }  // namespace rigview

@@ -35,15 +35,8 @@ Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const Ho
 
 std::string report_text(const Snapshot& snapshot) {
   std::string text;
-  const auto line = [&](std::string_view value) {
-    text += report_line_text(value);
-    text += kLineEnd;
-  };
-  for (const Section& section : snapshot.sections) {
-    line(section.label);
-    line(std::to_string(section.count));
-    for (const std::string& value : section.values) line(value);
-  }
+  for (const Section& section : snapshot.sections)
+    append_report_section(text, section.label, section.count, section.values);
   text += kLineEnd;
   return text;
 }
