@@ -715,19 +715,15 @@ void Frmmain::mnuslpc_Click() {
   changes_.reset();
   QString snapshot_failure, compared;
   if (snapshot_) {
-    std::error_code ec;
-    if (std::filesystem::exists(snapshot_file, ec)) {
-      const snapshot::ParseResult last = snapshot::read_snapshot(snapshot_file);
-      if (last.snapshot) {
-        changes_ = snapshot::compare(*last.snapshot, *snapshot_);
-        compared = QString::fromStdString(snapshot::change_summary(*changes_));
-      } else {
-        compared = "Not compared with the last scan: " + QString::fromStdString(last.error);
-      }
-    }
-    if (const WriteResult stored = snapshot::store_snapshot(*snapshot_, snapshot_file); !stored.ok())
-      snapshot_failure =
-          QString("The scan's snapshot could not be kept: %1").arg(QString::fromStdString(stored.message()));
+    const snapshot::StoreResult stored = snapshot::store_and_compare(*snapshot_, snapshot_file);
+    changes_ = stored.changes;
+    if (changes_)
+      compared = QString::fromStdString(snapshot::change_summary(*changes_));
+    else if (!stored.compare_error.empty())
+      compared = "Not compared with the last scan: " + QString::fromStdString(stored.compare_error);
+    if (!stored.written.ok())
+      snapshot_failure = QString("The scan's snapshot could not be kept: %1")
+                             .arg(QString::fromStdString(stored.written.message()));
   }
   show_host(local_host_.name, local_host_.ip, "Toval Rigview");
   changes_field_->setText(compared);

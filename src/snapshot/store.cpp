@@ -20,6 +20,20 @@ WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path
   return write_snapshot(snapshot, path);
 }
 
+StoreResult store_and_compare(const Snapshot& snapshot, const std::filesystem::path& path) {
+  StoreResult result;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    const ParseResult last = read_snapshot(path);
+    if (last.snapshot)
+      result.changes = compare(*last.snapshot, snapshot);
+    else
+      result.compare_error = last.error;
+  }
+  result.written = store_snapshot(snapshot, path);
+  return result;
+}
+
 HostInfo this_host() {
   return this_host(read_local_host());
 }

@@ -16,6 +16,7 @@
 #include "snapshot/node_details.h"
 #include "snapshot/open.h"
 #include "snapshot/property_format.h"
+#include "snapshot/store.h"
 
 namespace rigview::test {
 namespace {
@@ -259,6 +260,31 @@ TEST(Snapshot, ComparisonFindsAddedRemovedAndChangedPartsButNotReadings) {
   Snapshot gone = before;
   gone.sections.pop_back();  // a section the other snapshot lacks: its parts are removed
   EXPECT_EQ(snapshot::change_text(snapshot::compare(before, gone)), "- Temperature: CPU\n");
+}
+
+// Storing a scan's snapshot keeps the one it replaces and says what changed since, or why it could not.
+TEST(Snapshot, StoringComparesWithTheSnapshotItReplaces) {
+  TempFolder folder;
+  const auto file = folder.path() / snapshot::kSnapshotFile;
+  const Snapshot before = two_disks();
+  const auto first = snapshot::store_and_compare(before, file);
+  EXPECT_TRUE(first.written.ok());
+  EXPECT_FALSE(first.changes) << "nothing to compare with";
+  EXPECT_TRUE(first.compare_error.empty());
+
+  Snapshot after = before;
+  after.sections[0].instances[2].kept = true;
+  const auto second = snapshot::store_and_compare(after, file);
+  ASSERT_TRUE(second.changes);
+  EXPECT_EQ(snapshot::change_text(*second.changes), "+ Disk Drive: Card reader\n");
+  EXPECT_EQ(file_text(snapshot::previous_path(file)), snapshot::to_json(before));
+
+  std::ofstream(file, std::ios::trunc) << "{";
+  const auto damaged = snapshot::store_and_compare(after, file);
+  EXPECT_FALSE(damaged.changes);
+  EXPECT_NE(damaged.compare_error.find(file.string()), std::string::npos) << damaged.compare_error;
+  EXPECT_TRUE(damaged.written.ok()) << "a damaged predecessor does not stop the new snapshot";
+  EXPECT_EQ(file_text(file), snapshot::to_json(after));
 }
 
 TEST(Snapshot, AnonymizingBlanksSerialsUuidsAndMacAddressesOnly) {
