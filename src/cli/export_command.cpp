@@ -45,9 +45,7 @@ const cmdline::CommandDef kDiff{
 std::string picture(const snapshot::Snapshot& snap, bool opengl, std::ostream& err) {
   try {
     PcOptions options;
-    options.report_text = snapshot::report_text(snap);
-    options.host_name = snap.host_name;
-    options.host_address = snap.host_address;
+    options.snapshot = &snap;
     options.opengl = opengl;
     PcSession session(options);
     session.pc().RenderScene();

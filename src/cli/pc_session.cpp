@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 
 #include "cmdline/checks.h"
@@ -14,6 +13,7 @@
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
+#include "snapshot/open.h"
 #include "tree/tree_build.h"
 
 namespace rigview::cli {
@@ -92,11 +92,10 @@ PcSession::PcSession(const PcOptions& o) {
     const LocalHost host = read_local_host();
     build_tree(*report, host.name, host.ip, inventory, *pc_);
   }
-  if (o.report_text) {
+  if (o.snapshot) {
     pc_->ResetVirtualView();
     InventoryState inventory;
-    std::istringstream text(*o.report_text);
-    build_tree(text, o.host_name, o.host_address, inventory, *pc_);
+    snapshot::build_from_snapshot(*o.snapshot, inventory, *pc_);
   }
   if (!scanned.empty()) std::filesystem::remove_all(scanned, ec);
   for (const std::string& c : o.commands) {

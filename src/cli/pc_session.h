@@ -11,6 +11,7 @@
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "engine/image.h"
+#include "snapshot/snapshot.h"
 #include "virtual_pc/virtual_pc.h"
 
 namespace rigview::cli {
@@ -22,11 +23,10 @@ struct Drag {
 
 struct PcOptions {
   int width = kDesignedViewWidth, height = kDesignedViewHeight;
-  std::optional<std::string> report;       // a report file to build from
-  std::optional<std::string> report_text;  // or a report's text (a snapshot's sections)
-  std::string host_name, host_address;     // the tree's root for report_text
-  bool scan = false;                       // or a fresh scan of this machine
-  std::vector<std::string> commands;       // in out up down left right reset viewall base axes lights
+  std::optional<std::string> report;             // a report file to build from
+  const snapshot::Snapshot* snapshot = nullptr;  // or an opened snapshot
+  bool scan = false;                             // or a fresh scan of this machine
+  std::vector<std::string> commands;             // in out up down left right reset viewall base axes lights
   std::vector<Drag> drags;
   std::uint32_t background = 0;
   bool opengl = false;  // draw with the OpenGL device (any renderer, software ones too) instead of ours
