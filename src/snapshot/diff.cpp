@@ -103,23 +103,17 @@ void compare_section(const Section* before, const Section* after, std::vector<Pa
 std::vector<PartChange> compare(const Snapshot& before, const Snapshot& after) {
   std::vector<PartChange> out;
   // Sections meet by label, the n-th of a label the n-th (a damaged file may repeat one).
-  const auto nth = [](const Snapshot& s, const std::string& label, std::size_t n) -> const Section* {
-    for (const Section& section : s.sections)
-      if (section.label == label && n-- == 0) return &section;
-    return nullptr;
-  };
-  const auto ordinal = [](const Snapshot& s, const Section& section) {
-    std::size_t n = 0;
-    for (const Section& other : s.sections) {
-      if (&other == &section) break;
-      n += other.label == section.label;
-    }
-    return n;
-  };
-  for (const Section& section : after.sections)
-    compare_section(nth(before, section.label, ordinal(after, section)), &section, out);
+  std::map<std::string, std::vector<const Section*>> old_sections;
+  for (const Section& section : before.sections) old_sections[section.label].push_back(&section);
+  std::map<std::string, std::size_t> matched;  // after's sections of each label
+  for (const Section& section : after.sections) {
+    const auto& old = old_sections[section.label];
+    const std::size_t n = matched[section.label]++;
+    compare_section(n < old.size() ? old[n] : nullptr, &section, out);
+  }
+  std::map<std::string, std::size_t> ordinal;
   for (const Section& section : before.sections)
-    if (!nth(after, section.label, ordinal(before, section))) compare_section(&section, nullptr, out);
+    if (ordinal[section.label]++ >= matched[section.label]) compare_section(&section, nullptr, out);
   return out;
 }
 
