@@ -23,20 +23,6 @@ struct InputDeviceKeys {
 
 namespace {
 
-struct UsbPosition {
-  std::string_view plug, mouse, keyboard;
-};
-constexpr std::array<UsbPosition, 8> kUsbPositions = {{
-    {"slot_vm750", "slot_vm780", "slot_vm790"},
-    {"slot_vm751", "slot_vm781", "slot_vm791"},
-    {"slot_vm752", "slot_vm782", "slot_vm792"},
-    {"slot_vm753", "slot_vm783", "slot_vm793"},
-    {"slot_vm754", "slot_vm784", "slot_vm794"},
-    {"slot_vm755", "slot_vm785", "slot_vm795"},
-    {"slot_vm756", "slot_vm786", "slot_vm796"},
-    {"slot_vm757", "slot_vm787", "slot_vm797"},
-}};
-
 // USB sockets 1 to 16: eight on the back, then the front ones.
 constexpr std::array<std::string_view, 16> kUsbSockets = {
     "slot_vm_usb1", "slot_vm_usb2", "slot_vm_usb3", "slot_vm_usb4", "slot_vm_usb5", "slot_vm_usb6",

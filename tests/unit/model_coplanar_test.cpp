@@ -14,6 +14,7 @@
 
 #include "engine/software/software_device.h"
 #include "model_triangles.h"
+#include "tree/slot_series.h"
 
 namespace rigview::test {
 namespace {
@@ -22,21 +23,17 @@ constexpr float kPlaneTolerance = 1e-3f;  // model units: 0.05 mm
 constexpr float kParallel = 0.9999f;      // cos of the angle between the normals
 constexpr float kMinArea = 1e-6f;         // square model units: an overlap of 0.001 by 0.001
 
-// Slot pairs the builders never switch on together: alternatives for one place.
+// Slot pairs the builders never switch on together: alternatives for one place. The processor builder
+// switches slot_vm23 on and slot_vm24 off or the other way round; a USB device position holds a mouse
+// or a keyboard.
 struct Alternatives {
-  std::string_view a, b, why;
+  std::string_view a, b;
 };
-constexpr std::array<Alternatives, 9> kAlternatives = {{
-    {"slot_vm23", "slot_vm24", "the processor builder switches one on and the other off"},
-    {"slot_vm780", "slot_vm790", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm781", "slot_vm791", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm782", "slot_vm792", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm783", "slot_vm793", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm784", "slot_vm794", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm785", "slot_vm795", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm786", "slot_vm796", "a USB device position holds a mouse or a keyboard"},
-    {"slot_vm787", "slot_vm797", "a USB device position holds a mouse or a keyboard"},
-}};
+std::vector<Alternatives> alternative_slots() {
+  std::vector<Alternatives> out{{"slot_vm23", "slot_vm24"}};
+  for (const UsbPosition& p : kUsbPositions) out.push_back({p.mouse, p.keyboard});
+  return out;
+}
 
 // Area of the overlap of two triangles in the plane of the first: the second, projected, clipped by
 // the first's three edges.
@@ -95,7 +92,7 @@ TEST(ModelCoplanar, NoTwoLooksShareAPlaneWhereTheyOverlap) {
             engine::kCullCounterClockwise);
   static const ModelTriangles m;
   std::set<std::pair<int, int>> alternatives;
-  for (const auto& alt : kAlternatives) {
+  for (const auto& alt : alternative_slots()) {
     const int a = m.slot_index(alt.a), b = m.slot_index(alt.b);
     ASSERT_LT(a, static_cast<int>(m.slots.size())) << alt.a;
     ASSERT_LT(b, static_cast<int>(m.slots.size())) << alt.b;
