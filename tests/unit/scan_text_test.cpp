@@ -4,6 +4,7 @@
 #include "scan/collector_table.h"
 #include "scan/linux/proc_text.h"
 #include "scan/linux/sysfs_text.h"
+#include "scan/linux/sysroot.h"
 
 namespace rigview::test {
 namespace {
@@ -115,6 +116,18 @@ TEST(SysfsText, HwmonChannelsByNumber) {
   ASSERT_EQ(chip.fans.size(), 1u);
   EXPECT_EQ(chip.fans[0].target, 900);
   EXPECT_EQ(chip.spinning_fans(), 0u) << "a target is not a reading";
+}
+
+TEST(SysRoot, NumberedNames) {
+  const struct {
+    std::string_view name, prefix;
+    bool numbered;
+  } cases[] = {
+      {"cpu0", "cpu", true},     {"cpu128", "cpu", true}, {"cpu", "cpu", false},
+      {"cpufreq", "cpu", false}, {"cpu1a", "cpu", false}, {"card0-DP-1", "card", false},
+      {"nst0", "st", false},     {"st0a", "st", false},   {"", "st", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_numbered(c.name, c.prefix), c.numbered) << c.name;
 }
 
 // The collector table is the report's section order, and each collector is found by its name.

@@ -21,16 +21,11 @@ std::vector<CpuInfo> cpuinfo(LinuxSources& src) {
   return parse_cpuinfo(src.root.text("/proc/cpuinfo").value_or(""));
 }
 
-bool is_cpu_name(const std::string& name) {
-  return name.size() >= 4 && name.rfind("cpu", 0) == 0 &&
-         name.find_first_not_of("0123456789", 3) == std::string::npos;
-}
-
 // The logical CPUs sysfs lists with their package ids, in name order.
 std::vector<std::pair<std::string, std::string>> logical_cpus(LinuxSources& src) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const std::string& cpu : src.root.list(kCpuDir))
-    if (is_cpu_name(cpu))
+    if (is_numbered(cpu, "cpu"))
       if (const auto id = src.root.text(kCpuDir + cpu + "/topology/physical_package_id"))
         out.emplace_back(cpu, *id);
   return out;

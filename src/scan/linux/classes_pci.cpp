@@ -38,7 +38,7 @@ std::vector<Instance> named(LinuxSources& src, std::initializer_list<PciMatch> l
 std::optional<std::pair<long long, long long>> display_mode(LinuxSources& src, const std::string& address) {
   const std::vector<std::string> entries = src.root.list("/sys/class/drm");
   for (const std::string& card : entries) {
-    if (card.rfind("card", 0) != 0 || card.find_first_not_of("0123456789", 4) != std::string::npos) continue;
+    if (!is_numbered(card, "card")) continue;
     const auto device = src.root.resolve("/sys/class/drm/" + card + "/device");
     if (!device || !device->ends_with("/" + address)) continue;
     for (const std::string& connector : entries) {

@@ -188,7 +188,7 @@ std::vector<Instance> read_tape_drives(LinuxSources& src) {
   std::vector<Instance> out;
   for (const std::string& tape : src.root.list("/sys/class/scsi_tape")) {
     // st0 is the drive; st0a, nst0 and the like are other views of it.
-    if (!starts_with(tape, "st") || tape.find_first_not_of("0123456789", 2) != std::string::npos) continue;
+    if (!is_numbered(tape, "st")) continue;
     const std::string dev_dir = "/sys/class/scsi_tape/" + tape + "/device/";
     const std::string vendor = trimmed(src.root.text(dev_dir + "vendor"));
     const std::string model = trimmed(src.root.text(dev_dir + "model"));

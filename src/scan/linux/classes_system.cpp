@@ -139,9 +139,7 @@ std::string listed_name(LinuxSources& src, const std::string& number) {
 std::vector<Instance> read_sound_devices(LinuxSources& src) {
   std::vector<Instance> out;
   for (const std::string& card : src.root.list("/proc/asound")) {
-    if (card.rfind("card", 0) != 0 || card.size() < 5 ||
-        card.find_first_not_of("0123456789", 4) != std::string::npos)
-      continue;
+    if (!is_numbered(card, "card")) continue;
     const std::string number = card.substr(4);
     std::optional<std::string> name = hda_card_name(src, number);
     if (!name) name = controller_name(src, number);

@@ -21,11 +21,6 @@ std::optional<std::pair<std::string_view, std::string_view>> channel_and_item(st
   return std::pair{file.substr(0, underscore), file.substr(underscore + 1)};
 }
 
-bool starts_channel(std::string_view channel, std::string_view kind) {
-  return channel.size() > kind.size() && channel.starts_with(kind) &&
-         channel.find_first_not_of("0123456789", kind.size()) == std::string_view::npos;
-}
-
 std::optional<long long> signed_number(std::string_view text) {
   return parse_signed(trim_whitespace(text));
 }
@@ -107,14 +102,14 @@ HwmonChip parse_hwmon_chip(std::string_view name,
     const auto parts = channel_and_item(file);
     if (!parts) continue;
     const auto [channel, item] = *parts;
-    if (starts_channel(channel, "temp")) {
+    if (is_numbered(channel, "temp")) {
       if (item == "input") chip.has_temperature = true;
       if (item == "input") temperature(channel).input = signed_number(text);
       if (item == "label") temperature(channel).label = trim_whitespace(text);
       if (item == "max") temperature(channel).max = signed_number(text);
       if (item == "crit") temperature(channel).crit = signed_number(text);
     }
-    if (!starts_channel(channel, "fan")) continue;
+    if (!is_numbered(channel, "fan")) continue;
     if (item == "input") fan(channel).rpm = reading(text);
     if (item == "label") fan(channel).label = trim_whitespace(text);
     if (item == "target") fan(channel).target = signed_number(text);

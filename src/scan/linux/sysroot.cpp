@@ -110,6 +110,11 @@ std::optional<long long> SysRoot::number(const std::string& path, int base) cons
   return parse_signed(*t, base);
 }
 
+bool is_numbered(std::string_view name, std::string_view prefix) {
+  return name.size() > prefix.size() && name.starts_with(prefix) &&
+         name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos;
+}
+
 std::optional<long long> parse_signed(std::string_view text, int base) {
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rigview {
@@ -39,6 +40,8 @@ class SysRoot {
 
 // Blanks, tabs and line ends removed from both ends.
 std::string trim_whitespace(std::string_view text);
+// Whether a name is the prefix followed by one or more digits and nothing else ("cpu12", "card0").
+bool is_numbered(std::string_view name, std::string_view prefix);
 // A whole unsigned number in the base; none for anything else.
 std::optional<unsigned long long> parse_unsigned(std::string_view text, int base = 10);
 // The same with an optional leading '-', within the range of long long; none for anything else.
