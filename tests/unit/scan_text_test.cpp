@@ -130,6 +130,27 @@ TEST(SysRoot, NumberedNames) {
   for (const auto& c : cases) EXPECT_EQ(is_numbered(c.name, c.prefix), c.numbered) << c.name;
 }
 
+TEST(SysRoot, WholeAndSignedNumbers) {
+  const struct {
+    std::string_view text;
+    std::optional<long long> whole, signed_;
+  } cases[] = {
+      {"0", 0, 0},
+      {"42", 42, 42},
+      {"-42", std::nullopt, -42},
+      {"9223372036854775807", 9223372036854775807LL, 9223372036854775807LL},
+      {"9223372036854775808", std::nullopt, std::nullopt},
+      {"-9223372036854775808", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"12a", std::nullopt, std::nullopt},
+      {"+1", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_whole(c.text), c.whole) << c.text;
+    EXPECT_EQ(parse_signed(c.text), c.signed_) << c.text;
+  }
+}
+
 // The collector table is the report's section order, and each collector is found by its name.
 TEST(CollectorTable, RowsInSectionOrderFoundByName) {
   for (std::size_t k = 0; k < kCollectors.size(); ++k) {

@@ -1,7 +1,6 @@
 // Memory modules: SMBIOS memory devices (type 17) when the table is readable (root), else what
 // systemd's dmi_memory_id decoded from the same records at boot into the udev database.
 #include <array>
-#include <limits>
 
 #include "scan/linux/properties.h"
 #include "scan/linux/smbios_fields.h"
@@ -127,9 +126,8 @@ Instance from_udev(const UdevProperties& props, const std::string& prefix, int f
     if (it == props.end()) continue;
     if (!f.number)
       add_text(module, f.property, it->second);
-    else if (const auto v = parse_unsigned(it->second);
-             v && *v <= static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-      add_positive(module, f.property, static_cast<long long>(*v));
+    else
+      add_positive(module, f.property, parse_whole(it->second));
   }
   return module;
 }

@@ -9,16 +9,10 @@ namespace rigview {
 
 namespace {
 
-std::optional<long long> whole_number(const std::string& text) {
-  const auto v = parse_unsigned(text);
-  if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
-  return static_cast<long long>(*v);
-}
-
 // "2800.000" -> 2800, "399.999" -> 400: whole megahertz, rounded by the first decimal.
 std::optional<long long> megahertz(const std::string& text) {
   const auto dot = text.find('.');
-  auto whole = whole_number(text.substr(0, dot));
+  auto whole = parse_whole(text.substr(0, dot));
   if (!whole || dot == std::string::npos) return whole;
   const std::string fraction = text.substr(dot + 1);
   if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
@@ -45,9 +39,9 @@ std::vector<CpuInfo> parse_cpuinfo(std::string_view text) {
     else if (key == "cpu MHz")
       cpus.back().mhz = megahertz(value);
     else if (key == "cpu cores")
-      cpus.back().cores = whole_number(value);
+      cpus.back().cores = parse_whole(value);
     else if (key == "siblings")
-      cpus.back().threads = whole_number(value);
+      cpus.back().threads = parse_whole(value);
   }
   return cpus;
 }
@@ -58,7 +52,7 @@ std::optional<long long> meminfo_kib(std::string_view text, std::string_view key
     if (colon == std::string_view::npos || trim_whitespace(line.substr(0, colon)) != key) continue;
     std::string value = trim_whitespace(line.substr(colon + 1));
     if (value.ends_with("kB")) value = trim_whitespace(std::string_view(value).substr(0, value.size() - 2));
-    return whole_number(value);
+    return parse_whole(value);
   }
   return std::nullopt;
 }

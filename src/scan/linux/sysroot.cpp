@@ -115,12 +115,18 @@ bool is_numbered(std::string_view name, std::string_view prefix) {
          name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos;
 }
 
+std::optional<long long> parse_whole(std::string_view text, int base) {
+  const auto v = parse_unsigned(text, base);
+  if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
+  return static_cast<long long>(*v);
+}
+
 std::optional<long long> parse_signed(std::string_view text, int base) {
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
-  const auto v = parse_unsigned(trim_whitespace(text), base);
-  if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
-  return negative ? -static_cast<long long>(*v) : static_cast<long long>(*v);
+  const auto v = parse_whole(trim_whitespace(text), base);
+  if (!v) return std::nullopt;
+  return negative ? -*v : *v;
 }
 
 bool SysRoot::exists(const std::string& path) const {

@@ -44,7 +44,9 @@ std::string trim_whitespace(std::string_view text);
 bool is_numbered(std::string_view name, std::string_view prefix);
 // A whole unsigned number in the base; none for anything else.
 std::optional<unsigned long long> parse_unsigned(std::string_view text, int base = 10);
-// The same with an optional leading '-', within the range of long long; none for anything else.
+// The same within the range of long long; none for anything else.
+std::optional<long long> parse_whole(std::string_view text, int base = 10);
+// A whole number with an optional leading '-', within the range of long long; none for anything else.
 std::optional<long long> parse_signed(std::string_view text, int base = 10);
 
 // KEY=value lines (os-release, uevent); quotes around a value are removed.
