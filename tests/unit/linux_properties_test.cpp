@@ -2,8 +2,11 @@
 // read from its source, and a property whose source the machine lacks left out.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "scan/linux/linux_provider.h"
 #include "scan/linux/proc_text.h"
+#include "scan/linux/properties.h"
 #include "scan/linux/sysfs_text.h"
 
 namespace rigview::test {
@@ -186,6 +189,29 @@ TEST(LinuxProperties, TextParsers) {
   EXPECT_EQ(cpus[1].mhz, 2800);
   EXPECT_EQ(cpus[1].cores, std::nullopt);
   EXPECT_EQ(cpus[2].mhz, std::nullopt);
+}
+
+// Unit conversions of sysfs numbers: only a positive number converts, and only when the product fits.
+TEST(LinuxProperties, ScaledPositive) {
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  const struct {
+    std::optional<long long> number;
+    long long multiply, divide;
+    std::optional<long long> scaled;
+  } cases[] = {
+      {2048, 512, 1, 1048576},
+      {1000, 1'000'000, 1, 1'000'000'000},
+      {52000000, 1, 1000, 52000},
+      {500, 1, 1000, 0},  // a positive reading below one unit rounds down, and still counts
+      {0, 1024, 1, std::nullopt},
+      {-1, 1'000'000, 1, std::nullopt},
+      {std::nullopt, 1024, 1, std::nullopt},
+      {kMax / 1024, 1024, 1, kMax / 1024 * 1024},
+      {kMax / 1024 + 1, 1024, 1, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(scaled_positive(c.number, c.multiply, c.divide), c.scaled)
+        << c.number.value_or(-999) << " * " << c.multiply << " / " << c.divide;
 }
 
 TEST(LinuxProperties, ModesAndDates) {

@@ -97,8 +97,7 @@ std::vector<Instance> read_computer_system(LinuxSources& src) {
   const auto cpus = logical_cpus(src);
   if (!cpus.empty()) add_integer(system, "NumberOfLogicalProcessors", static_cast<long long>(cpus.size()));
   const auto kib = meminfo_kib(src.root.text("/proc/meminfo").value_or(""), "MemTotal");
-  if (kib && *kib <= std::numeric_limits<long long>::max() / 1024)
-    add_positive(system, "TotalPhysicalMemory", *kib * 1024);
+  add_integer(system, "TotalPhysicalMemory", scaled_positive(kib, 1024));
   if (src.has_smbios(smbios::kSystem)) {
     const SmbiosStructure* s = src.smbios_of_type(smbios::kSystem).front();
     add_text(system, "Manufacturer", s->string(smbios::system_info::kManufacturer));

@@ -1,5 +1,4 @@
 // Network adapters: the interfaces that belong to a device, named from the device databases.
-#include <limits>
 #include <set>
 #include <tuple>
 
@@ -79,9 +78,7 @@ void add_adapter_details(Instance& adapter, LinuxSources& src, const Adapter& a)
   add_text(adapter, "MACAddress", mac_address(src, dir));
   // Mb/s while the link is up; -1 or unreadable without a link, and Wi-Fi has none.
   constexpr long long kBitsPerMegabit = 1'000'000;
-  if (const auto mbps = src.root.number(dir + "/speed");
-      mbps && *mbps > 0 && *mbps <= std::numeric_limits<long long>::max() / kBitsPerMegabit)
-    add_integer(adapter, "Speed", *mbps * kBitsPerMegabit);
+  add_integer(adapter, "Speed", scaled_positive(src.root.number(dir + "/speed"), kBitsPerMegabit));
   add_text(adapter, "ServiceName", src.driver(a.device_path));
   if (LinuxSources::usb_device(a.device_path)) return;
   if (const auto pci = src.pci_parent(a.device_path)) add_text(adapter, "PNPDeviceID", src.pci_pnp_id(*pci));

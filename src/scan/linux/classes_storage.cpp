@@ -1,6 +1,4 @@
 // Disks, optical, floppy and tape drives, from the block and SCSI classes of sysfs.
-#include <limits>
-
 #include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
 #include "util/text.h"
@@ -100,9 +98,7 @@ void add_disk_details(Instance& disk, LinuxSources& src, const std::string& bloc
   disk.set("Caption", disk.get("Model"));
   disk.set("DeviceID", Value::of("/dev/" + block));
   constexpr long long kSectorBytes = 512;  // the block layer counts in 512-byte sectors, whatever the drive's
-  if (const auto sectors = src.root.number(dir + "/size");
-      sectors && *sectors > 0 && *sectors <= std::numeric_limits<long long>::max() / kSectorBytes)
-    add_integer(disk, "Size", *sectors * kSectorBytes);
+  add_integer(disk, "Size", scaled_positive(src.root.number(dir + "/size"), kSectorBytes));
   add_text(disk, "SerialNumber",
            first_of({udev_value(props, "ID_SERIAL_SHORT"), src.root.text(dir + "/device/serial")}));
   add_text(disk, "FirmwareRevision",

@@ -20,6 +20,13 @@ void add_positive(wmi::Instance& instance, std::string_view name, std::optional<
   if (number && *number > 0) add_integer(instance, name, number);
 }
 
+std::optional<long long> scaled_positive(std::optional<long long> number, long long multiply,
+                                         long long divide) {
+  if (!number || *number <= 0 || *number > std::numeric_limits<long long>::max() / multiply)
+    return std::nullopt;
+  return *number * multiply / divide;
+}
+
 void add_battery_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& name) {
   using Kind = AttributeProperty::Kind;
   static constexpr AttributeProperty kBattery[] = {
@@ -39,9 +46,7 @@ void add_attributes(wmi::Instance& instance, const SysRoot& root, const std::str
       add_text(instance, p.property, root.text(path));
       continue;
     }
-    const auto n = root.number(path);
-    if (n && *n > 0 && *n <= std::numeric_limits<long long>::max() / p.multiply)
-      add_integer(instance, p.property, *n * p.multiply / p.divide);
+    add_integer(instance, p.property, scaled_positive(root.number(path), p.multiply, p.divide));
   }
 }
 

@@ -17,6 +17,11 @@ void add_integer(wmi::Instance& instance, std::string_view name, std::optional<l
 // Only a number above zero: sysfs and SMBIOS write 0 (or -1) for "not known".
 void add_positive(wmi::Instance& instance, std::string_view name, std::optional<long long> number);
 
+// A positive number in another unit: number * multiply / divide; none when the number is absent, zero or
+// less, or its product would not fit.
+std::optional<long long> scaled_positive(std::optional<long long> number, long long multiply,
+                                         long long divide = 1);
+
 // A property read from one attribute file of a device's sysfs directory.
 struct AttributeProperty {
   std::string_view property;
