@@ -40,12 +40,12 @@ std::vector<Alternatives> alternative_slots() {
 float overlap_area(const ModelTri& a, const ModelTri& b) {
   const Vec3 n = a.n;
   const Vec3 u0 = std::fabs(n.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-  Vec3 u = cross3(n, u0);
-  const float ul = std::sqrt(dot3(u, u));
+  Vec3 u = cross(n, u0);
+  const float ul = std::sqrt(dot(u, u));
   u = {u.x / ul, u.y / ul, u.z / ul};
-  const Vec3 v = cross3(n, u);
+  const Vec3 v = cross(n, u);
   using P = std::array<float, 2>;
-  auto flat = [&](Vec3 p) { return P{dot3(p, u), dot3(p, v)}; };
+  auto flat = [&](Vec3 p) { return P{dot(p, u), dot(p, v)}; };
   auto signed_area = [](const std::vector<P>& poly) {
     float s = 0;
     for (std::size_t i = 0; i < poly.size(); ++i) {
@@ -80,9 +80,9 @@ float overlap_area(const ModelTri& a, const ModelTri& b) {
 // Same plane, same facing. Faces back to back (a part resting on another) never show together: the
 // engine culls back faces, so at most one of them is drawn from any side.
 bool coplanar(const ModelTri& a, const ModelTri& b) {
-  if (dot3(a.n, b.n) < kParallel) return false;
+  if (dot(a.n, b.n) < kParallel) return false;
   for (const Vec3& p : b.p)
-    if (std::fabs(dot3(sub(p, a.p[0]), a.n)) > kPlaneTolerance) return false;
+    if (std::fabs(dot(p - a.p[0], a.n)) > kPlaneTolerance) return false;
   return true;
 }
 

@@ -27,14 +27,14 @@ const Model& model() {
 
 // Where the segment a-b crosses the triangle strictly inside both.
 bool crosses(Vec3 a, Vec3 b, const Tri& t) {
-  const float da = dot3(sub(a, t.p[0]), t.n), db = dot3(sub(b, t.p[0]), t.n);
+  const float da = dot(a - t.p[0], t.n), db = dot(b - t.p[0], t.n);
   const float eps = 1e-3f;
   if ((da > -eps && db > -eps) || (da < eps && db < eps)) return false;
   const float s = da / (da - db);
   const Vec3 x{a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s};
   for (int e = 0; e < 3; ++e) {
-    const Vec3 edge = sub(t.p[(e + 1) % 3], t.p[e]);
-    if (dot3(cross3(edge, sub(x, t.p[e])), t.n) < 1e-5f) return false;
+    const Vec3 edge = t.p[(e + 1) % 3] - t.p[e];
+    if (dot(cross(edge, x - t.p[e]), t.n) < 1e-5f) return false;
   }
   return true;
 }
@@ -69,16 +69,15 @@ TEST(ModelGeometry, NothingPassesThroughTheCaseWalls) {
 float point_triangle_distance(Vec3 p, const Tri& t) {
   // Inside the prism over the triangle: the plane distance; else the nearest edge.
   bool inside = true;
-  for (int e = 0; e < 3; ++e)
-    inside = inside && dot3(cross3(sub(t.p[(e + 1) % 3], t.p[e]), sub(p, t.p[e])), t.n) >= 0;
-  if (inside) return std::fabs(dot3(sub(p, t.p[0]), t.n));
+  for (int e = 0; e < 3; ++e) inside = inside && dot(cross(t.p[(e + 1) % 3] - t.p[e], p - t.p[e]), t.n) >= 0;
+  if (inside) return std::fabs(dot(p - t.p[0], t.n));
   float best = 1e30f;
   for (int e = 0; e < 3; ++e) {
-    const Vec3 a = t.p[e], ab = sub(t.p[(e + 1) % 3], a);
-    const float len2 = dot3(ab, ab);
-    const float s = len2 > 0 ? std::clamp(dot3(sub(p, a), ab) / len2, 0.f, 1.f) : 0.f;
-    const Vec3 d = sub(p, {a.x + ab.x * s, a.y + ab.y * s, a.z + ab.z * s});
-    best = std::min(best, std::sqrt(dot3(d, d)));
+    const Vec3 a = t.p[e], ab = t.p[(e + 1) % 3] - a;
+    const float len2 = dot(ab, ab);
+    const float s = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    const Vec3 d = p - Vec3{a.x + ab.x * s, a.y + ab.y * s, a.z + ab.z * s};
+    best = std::min(best, std::sqrt(dot(d, d)));
   }
   return best;
 }

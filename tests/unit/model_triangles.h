@@ -9,23 +9,16 @@
 #include <vector>
 
 #include "engine/frame.h"
+#include "engine/math/math.h"
 #include "engine/mesh.h"
 #include "model/slot_table.h"
 #include "recording_device.h"
 
 namespace rigview::test {
 
+using engine::cross;
+using engine::dot;
 using engine::Vec3;
-
-inline Vec3 sub(Vec3 a, Vec3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 cross3(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float dot3(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 struct ModelTri {
   Vec3 p[3];
@@ -89,8 +82,8 @@ struct ModelTriangles {
       for (std::size_t i = 0; i < g.triangles.size(); ++i) {
         ModelTri t;
         for (int k = 0; k < 3; ++k) t.p[k] = f.TransformCoord(g.vertices[g.triangles[i][k]].position);
-        const Vec3 c = cross3(sub(t.p[1], t.p[0]), sub(t.p[2], t.p[0]));
-        const float len = std::sqrt(dot3(c, c));
+        const Vec3 c = cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
+        const float len = std::sqrt(dot(c, c));
         if (len < 1e-9f) continue;
         t.n = {c.x / len, c.y / len, c.z / len};
         const auto attr = static_cast<int>(g.attributes[i]);
