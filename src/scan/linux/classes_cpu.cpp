@@ -31,14 +31,16 @@ std::vector<std::pair<std::string, std::string>> logical_cpus(LinuxSources& src)
   return out;
 }
 
-// Processor packages: the distinct physical package ids of the online CPUs, in order of first appearance.
-std::vector<std::string> packages(LinuxSources& src) {
+// Processor packages: the distinct physical package ids of the online CPUs (logical_cpus), in order of
+// first appearance; /proc/cpuinfo's when sysfs lists none.
+std::vector<std::string> packages(const std::vector<std::pair<std::string, std::string>>& cpus,
+                                  const std::vector<CpuInfo>& infos) {
   std::vector<std::string> ids;
   std::set<std::string> seen;
-  for (const auto& [cpu, id] : logical_cpus(src))
+  for (const auto& [cpu, id] : cpus)
     if (seen.insert(id).second) ids.push_back(id);
   if (ids.empty())
-    for (const CpuInfo& c : cpuinfo(src))
+    for (const CpuInfo& c : infos)
       if (seen.insert(c.package).second) ids.push_back(c.package);
   return ids;
 }
@@ -92,9 +94,9 @@ std::vector<const SmbiosStructure*> populated_sockets(LinuxSources& src) {
 }  // namespace
 
 std::vector<Instance> read_computer_system(LinuxSources& src) {
-  const auto ids = packages(src);
-  Instance system{{"NumberOfProcessors", Value::of(static_cast<int>(ids.size()))}};
   const auto cpus = logical_cpus(src);
+  const auto ids = packages(cpus, cpus.empty() ? cpuinfo(src) : std::vector<CpuInfo>{});
+  Instance system{{"NumberOfProcessors", Value::of(static_cast<int>(ids.size()))}};
   if (!cpus.empty()) add_integer(system, "NumberOfLogicalProcessors", static_cast<long long>(cpus.size()));
   const auto kib = meminfo_kib(src.root.text("/proc/meminfo").value_or(""), "MemTotal");
   add_integer(system, "TotalPhysicalMemory", scaled_positive(kib, 1024));
@@ -114,7 +116,7 @@ std::vector<Instance> read_computer_system(LinuxSources& src) {
 std::vector<Instance> read_processors(LinuxSources& src) {
   const auto infos = cpuinfo(src);
   const auto all = logical_cpus(src);
-  const auto ids = packages(src);
+  const auto ids = packages(all, infos);
   const auto sockets = populated_sockets(src);
   std::vector<Instance> out;
   for (std::size_t n = 0; n < ids.size(); ++n) {
