@@ -12,49 +12,30 @@ namespace {
 using wmi::Instance;
 using wmi::Value;
 
-// Memory form factors: SMBIOS code (type 17, offset 0Eh) -> CIM FormFactor code; 0 for those CIM lacks.
-constexpr std::array<int, 17> kSmbiosToCimFormFactor = {
-    0,   // 00 (invalid)
-    1,   // 01 Other
-    0,   // 02 Unknown
-    7,   // 03 SIMM
-    2,   // 04 SIP
-    0,   // 05 Chip
-    3,   // 06 DIP
-    4,   // 07 ZIP
-    6,   // 08 Proprietary Card
-    8,   // 09 DIMM
-    9,   // 0A TSOP
-    0,   // 0B Row of chips
-    11,  // 0C RIMM
-    12,  // 0D SODIMM
-    13,  // 0E SRIMM
-    24,  // 0F FB-DIMM
-    0,   // 10 Die
-};
-
-// The udev helper's form factor texts -> CIM codes.
-struct FormFactorName {
-  std::string_view text;
+// Memory form factors by SMBIOS code (type 17, offset 0Eh): the name the udev helper gives it, and the
+// CIM FormFactor code (0 for those CIM lacks).
+struct FormFactor {
+  std::string_view udev_text;
   int cim;
 };
-constexpr std::array<FormFactorName, 16> kUdevFormFactors = {{
-    {"Other", 1},
-    {"Unknown", 0},
-    {"SIMM", 7},
-    {"SIP", 2},
-    {"Chip", 0},
-    {"DIP", 3},
-    {"ZIP", 4},
-    {"Proprietary Card", 6},
-    {"DIMM", 8},
-    {"TSOP", 9},
-    {"Row Of Chips", 0},
-    {"RIMM", 11},
-    {"SODIMM", 12},
-    {"SRIMM", 13},
-    {"FB-DIMM", 24},
-    {"Die", 0},
+constexpr std::array<FormFactor, 17> kFormFactors = {{
+    {"", 0},                  // 00 (invalid)
+    {"Other", 1},             // 01
+    {"Unknown", 0},           // 02
+    {"SIMM", 7},              // 03
+    {"SIP", 2},               // 04
+    {"Chip", 0},              // 05
+    {"DIP", 3},               // 06
+    {"ZIP", 4},               // 07
+    {"Proprietary Card", 6},  // 08
+    {"DIMM", 8},              // 09
+    {"TSOP", 9},              // 0A
+    {"Row Of Chips", 0},      // 0B
+    {"RIMM", 11},             // 0C
+    {"SODIMM", 12},           // 0D
+    {"SRIMM", 13},            // 0E
+    {"FB-DIMM", 24},          // 0F
+    {"Die", 0},               // 10
 }};
 
 // String fields of a memory device and the properties they fill.
@@ -142,7 +123,7 @@ std::vector<Instance> read_physical_memory(LinuxSources& src) {
       const std::uint16_t size = s->word(kSize).value_or(kSizeEmpty);
       if (size == kSizeEmpty || size == kSizeUnknown) continue;
       const std::uint8_t ff = s->byte(kFormFactor).value_or(kFormFactorUnknown);
-      const int cim = ff < kSmbiosToCimFormFactor.size() ? kSmbiosToCimFormFactor[ff] : 0;
+      const int cim = ff < kFormFactors.size() ? kFormFactors[ff].cim : 0;
       out.push_back(from_smbios(*s, cim));
     }
     return out;
@@ -162,8 +143,8 @@ std::vector<Instance> read_physical_memory(LinuxSources& src) {
     if (size == props.end() && present == props.end()) continue;
     int cim = 0;
     if (ff != props.end())
-      for (const auto& f : kUdevFormFactors)
-        if (f.text == ff->second) cim = f.cim;
+      for (const auto& f : kFormFactors)
+        if (!f.udev_text.empty() && f.udev_text == ff->second) cim = f.cim;
     out.push_back(from_udev(props, prefix, cim));
   }
   return out;
