@@ -1,8 +1,10 @@
 // Processors and the computer system: sysfs CPU topology, caches and cpufreq, /proc/cpuinfo, and the
 // SMBIOS processor and system records when the table is readable.
+#include <array>
 #include <map>
 #include <set>
 
+#include "scan/linux/dmi_identity.h"
 #include "scan/linux/proc_text.h"
 #include "scan/linux/properties.h"
 #include "scan/linux/smbios_fields.h"
@@ -100,15 +102,14 @@ std::vector<Instance> read_computer_system(LinuxSources& src) {
   if (!cpus.empty()) add_integer(system, "NumberOfLogicalProcessors", static_cast<long long>(cpus.size()));
   const auto kib = meminfo_kib(src.root.text("/proc/meminfo").value_or(""), "MemTotal");
   add_integer(system, "TotalPhysicalMemory", scaled_positive(kib, 1024));
-  if (src.has_smbios(smbios::kSystem)) {
-    const SmbiosStructure* s = src.smbios_of_type(smbios::kSystem).front();
-    add_text(system, "Manufacturer", s->string(smbios::system_info::kManufacturer));
-    add_text(system, "Model", s->string(smbios::system_info::kProductName));
-  } else {
-    add_text(system, "Manufacturer", src.root.text("/sys/class/dmi/id/sys_vendor"));
-    add_text(system, "Model", src.root.text("/sys/class/dmi/id/product_name"));
-  }
-  add_text(system, "SystemFamily", src.root.text("/sys/class/dmi/id/product_family"));
+  constexpr std::array<IdentityField, 2> kSystemFields = {{
+      {"Manufacturer", smbios::system_info::kManufacturer, "sys_vendor"},
+      {"Model", smbios::system_info::kProductName, "product_name"},
+  }};
+  add_identity(system, src,
+               src.has_smbios(smbios::kSystem) ? src.smbios_of_type(smbios::kSystem).front() : nullptr,
+               kSystemFields);
+  add_text(system, "SystemFamily", src.root.text(std::string(kDmiId) + "product_family"));
   add_text(system, "Name", src.root.text("/proc/sys/kernel/hostname"));
   return {system};
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "scan/linux/dmi_identity.h"
 #include "scan/linux/properties.h"
 #include "scan/linux/smbios_fields.h"
 #include "scan/linux/sources.h"
@@ -14,8 +15,6 @@ namespace {
 
 using wmi::Instance;
 using wmi::Value;
-
-constexpr const char* kDmiId = "/sys/class/dmi/id/";
 
 Value string_or_null(const std::optional<std::string>& s) {
   return s ? Value::of(*s) : Value::null();
@@ -28,25 +27,12 @@ Value string_field(const SmbiosStructure& s, std::size_t offset) {
   return string_or_null(s.string(offset));
 }
 
-// Identity strings beside the one the scan reads: the SMBIOS field when the table holds the record,
-// else the kernel's copy in /sys/class/dmi/id (its serial numbers are readable by root only).
-struct IdentityField {
-  std::string_view property;
-  std::size_t offset;     // in the SMBIOS record
-  std::string_view file;  // in /sys/class/dmi/id
-};
+// Identity strings beside the one the scan reads.
 constexpr std::array<IdentityField, 3> kBaseboardFields = {{
     {"Product", smbios::baseboard::kProduct, "board_name"},
     {"Version", smbios::baseboard::kVersion, "board_version"},
     {"SerialNumber", smbios::baseboard::kSerialNumber, "board_serial"},
 }};
-
-void add_identity(Instance& instance, LinuxSources& src, const SmbiosStructure* record,
-                  std::span<const IdentityField> fields) {
-  for (const IdentityField& f : fields)
-    add_text(instance, f.property,
-             record ? record->string(f.offset) : src.root.text(std::string(kDmiId) + std::string(f.file)));
-}
 
 // The system's serial number: Windows gives it as the BIOS's.
 std::optional<std::string> system_serial(LinuxSources& src) {

@@ -117,10 +117,7 @@ std::vector<Instance> read_disk_drives(LinuxSources& src) {
     const std::string dev_dir = "/sys/block/" + block + "/device/";
     const std::string path = src.root.resolve("/sys/block/" + block).value_or("");
     const UdevProperties props = src.names.udev("b" + device_number(src, block));
-    const auto prop = [&](const char* key) {
-      const auto it = props.find(key);
-      return it == props.end() ? std::string() : it->second;
-    };
+    const auto prop = [&](const char* key) { return udev_value(props, key).value_or(""); };
     std::string interface, model;
     if (path.find("/usb") != std::string::npos || prop("ID_BUS") == "usb") {
       // Mass storage: "<vendor> <product> USB Device" from the INQUIRY strings.
