@@ -7,6 +7,7 @@
 #include "cli/pick_command.h"
 #include "cli/render_command.h"
 #include "cli/scan_command.h"
+#include "cli/sensors_command.h"
 #include "cli/tree_command.h"
 #include "cmdline/args.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "  render  draw the virtual PC (or model files) into a PNG\n"
     "  pick    name the part of the virtual PC under a pixel\n"
     "  scan    scan this machine and write the report file and the snapshot\n"
+    "  sensors read temperatures, fans, voltages, power and clocks, once or refreshed\n"
     "  tree    print the hardware tree and lit model slots of a report file\n"
     "\n"
     "Run 'rigview-cli <command> --help' for a command's options, 'rigview-cli --version' for the version.\n";
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   if (command == "pick") return rigview::cli::run_pick(args, std::cout, std::cerr);
   if (command == "render") return rigview::cli::run_render(args, std::cout, std::cerr);
   if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);
+  if (command == "sensors") return rigview::cli::run_sensors(args, std::cout, std::cerr);
   if (command == "tree") return rigview::cli::run_tree(args, std::cout, std::cerr);
   if (command == "--version") {
     std::cout << rigview::cmdline::version_line("rigview-cli") << '\n';

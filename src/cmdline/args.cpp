@@ -56,9 +56,17 @@ Args::Args(const std::vector<std::string>& argv, const CommandDef& command) {
   if (flag("--help") || flag("--version")) return;
 
   for (const auto& [name, values] : values_)
-    for (const std::string& v : values)
+    for (const std::string& v : values) {
+      if (name == "--format" && !command.formats.empty()) {
+        if (std::find(command.formats.begin(), command.formats.end(), v) != command.formats.end()) continue;
+        std::string wanted;
+        for (std::string_view f : command.formats)
+          wanted += (wanted.empty() ? "" : f == command.formats.back() ? " or " : ", ") + std::string(f);
+        throw UsageError(name + " " + quoted(v) + ": wants " + wanted);
+      }
       if (const auto reason = refusal(check_of(option(name)), v))
         throw UsageError(name + " " + quoted(v) + ": " + *reason);
+    }
   if (positional_.size() < command.min_positional || positional_.size() > command.max_positional) {
     if (command.max_positional == 0) throw UsageError("unexpected argument " + quoted(positional_.front()));
     if (positional_.size() > command.max_positional)

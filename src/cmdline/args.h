@@ -32,7 +32,9 @@ enum class Check {
   Drag,        // X0,Y0,X1,Y1[,left|right]
   View,        // front, above, side, back or TILT,TURN
   Coordinate,  // a pixel coordinate
-  Format,      // html, json or text
+  Format,      // html, json or text (unless the command names its own formats)
+  Seconds,     // a time between refreshes: a positive number of seconds
+  Count,       // a whole number from 1
 };
 
 struct OptionDef {
@@ -48,7 +50,8 @@ struct CommandDef {
   std::size_t min_positional = 0, max_positional = 0;
   std::vector<std::string_view> required = {};
   std::vector<std::pair<std::string_view, std::string_view>> exclusive = {};
-  bool missing_report_is_empty = false;  // --report may name a file that does not exist yet
+  bool missing_report_is_empty = false;        // --report may name a file that does not exist yet
+  std::vector<std::string_view> formats = {};  // what --format takes when not html, json or text
 };
 
 // The one option table; throws std::logic_error for a name not in it.

@@ -127,6 +127,20 @@ bool is_camera_command(std::string_view text) {
   return false;
 }
 
+std::optional<double> parse_seconds(std::string_view text) {
+  const auto v = parse_finite(text);
+  if (!v || *v < 0.1f || *v > 86400) return std::nullopt;
+  return *v;
+}
+
+std::optional<long long> parse_count(std::string_view text) {
+  long long v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < 1 || v > 1000000000)
+    return std::nullopt;
+  return v;
+}
+
 std::optional<std::string> refusal(Check check, const std::string& value) {
   switch (check) {
     case Check::Flag:
@@ -164,6 +178,12 @@ std::optional<std::string> refusal(Check check, const std::string& value) {
       return std::nullopt;
     case Check::Format:
       if (!snapshot::parse_export_format(value)) return "wants html, json or text";
+      return std::nullopt;
+    case Check::Seconds:
+      if (!parse_seconds(value)) return "wants a number of seconds from 0.1 to 86400";
+      return std::nullopt;
+    case Check::Count:
+      if (!parse_count(value)) return "wants a whole number from 1 to 1000000000";
       return std::nullopt;
   }
   return std::nullopt;

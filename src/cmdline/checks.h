@@ -31,6 +31,10 @@ std::optional<std::uint32_t> parse_colour(std::string_view text);
 std::optional<DragValue> parse_drag(std::string_view text);
 std::optional<ViewTurn> parse_view(std::string_view text);
 bool is_camera_command(std::string_view text);
+// Seconds between refreshes: a finite number from 0.1 to a day.
+std::optional<double> parse_seconds(std::string_view text);
+// A whole number from 1 to a billion.
+std::optional<long long> parse_count(std::string_view text);
 
 // Why `value` does not pass `check`; none when it does.
 std::optional<std::string> refusal(Check check, const std::string& value);

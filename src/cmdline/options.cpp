@@ -34,6 +34,9 @@ constexpr OptionDef kOptions[] = {
     {"--snapshot", Check::InputFile},
     {"--format", Check::Format},
     {"--anonymize", Check::Flag},
+    // Live sensors.
+    {"--watch", Check::Seconds},
+    {"--count", Check::Count},
     // The desktop program.
     {"--grab", Check::OutputFile},
 };
