@@ -11,13 +11,14 @@
 namespace rigview::engine {
 
 // Vertex format bits of the fixed-function pipeline.
-enum Fvf : std::uint32_t { kFvfXyz = 0x002, kFvfNormal = 0x010, kFvfTex1 = 0x100 };
+enum Fvf : std::uint32_t { kFvfXyz = 0x002, kFvfNormal = 0x010, kFvfDiffuse = 0x040, kFvfTex1 = 0x100 };
 inline constexpr std::uint32_t kFvfPositionNormalTex = kFvfXyz | kFvfNormal | kFvfTex1;  // 32-byte vertices
 
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
   float u = 0, v = 0;
+  ColorValue colour{1, 1, 1, 1};  // used only when the format has kFvfDiffuse
 };
 
 struct MeshGeometry {

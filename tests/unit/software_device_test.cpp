@@ -150,6 +150,41 @@ TEST_P(Pipeline, LightingFollowsTheFixedFunctionEquation) {
   EXPECT_NEAR(red(c.at(kW / 2, kH / 2)), 0.5f * (128.0f / 255) * 255, 1.0);
 }
 
+// Vertex colours stand for the material's diffuse when lit and are the colour when not; without the
+// format bit the same vertices draw with the material.
+TEST_P(Pipeline, VertexColoursStandForTheDiffuse) {
+  Scene s(GetParam());
+  Material material;
+  material.diffuse = {0, 0, 1, 1};
+  const MeshPtr square = facing_square(material, 0, 3);
+  for (auto& v : square->mesh->vertices) v.colour = {1, 0.5f, 0, 1};
+  s.root->AddMesh(square);
+  Light l = s.util.first_light();
+  l.direction = {0, 0, 1};
+  s.dev().SetLight(0, l);
+  s.dev().SetRenderState(RenderState::Ambient, 0);
+  struct Case {
+    bool colours, lighting;
+    int r, g, b;
+  };
+  const int lit = static_cast<int>(std::lround(l.diffuse.r * 255));
+  const Case cases[] = {
+      {true, true, lit, static_cast<int>(std::lround(l.diffuse.g * 127.5f)), 0},
+      {false, true, 0, 0, static_cast<int>(std::lround(l.diffuse.b * 255))},
+      {true, false, 255, 128, 0},
+      {false, false, 255, 255, 255},
+  };
+  for (const Case& c : cases) {
+    square->mesh->fvf = c.colours ? (kFvfPositionNormalTex | kFvfDiffuse) : kFvfPositionNormalTex;
+    s.dev().SetRenderState(RenderState::Lighting, c.lighting ? 1 : 0);
+    const std::uint32_t p = s.draw().at(kW / 2, kH / 2);
+    SCOPED_TRACE(std::to_string(c.colours) + " " + std::to_string(c.lighting));
+    EXPECT_NEAR(red(p), c.r, 2);
+    EXPECT_NEAR(green(p), c.g, 2);
+    EXPECT_NEAR(blue(p), c.b, 2);
+  }
+}
+
 TEST_P(Pipeline, LitCubeShowsTheLightDirection) {
   Scene s(GetParam());
   RecordingDevice loader;

@@ -294,6 +294,7 @@ void OpenGLDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& mesh, s
   if (indices_.empty()) return;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_COLOR_MATERIAL);  // before the material is set, so that it is not tracking the colour
   apply_state();
   const MeshVertex& first = geometry.vertices.front();
   constexpr GLsizei kStride = sizeof(MeshVertex);
@@ -303,6 +304,15 @@ void OpenGLDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& mesh, s
   glVertexPointer(3, GL_FLOAT, kStride, &first.position);
   glNormalPointer(GL_FLOAT, kStride, &first.normal);
   glTexCoordPointer(2, GL_FLOAT, kStride, &first.u);
+  // Vertex colours stand for the material's diffuse when lit, and are the colour when not.
+  if (geometry.fvf & kFvfDiffuse) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, kStride, &first.colour);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+  } else {
+    glDisableClientState(GL_COLOR_ARRAY);
+  }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, indices_.data());
 }
 

@@ -21,13 +21,19 @@ enum : std::uint32_t {
 
 // Lighting in world space: for the rigid view matrices the engine uses it equals the camera-space
 // result. Colour = emissive + ambient x (global ambient + lights' ambient) + sum of diffuse x max(N.L, 0),
-// clamped; alpha from the material's diffuse.
+// clamped; alpha from the diffuse. The diffuse is the vertex's colour when the geometry has one (the
+// pipeline's default diffuse source), else the material's.
 void shade_vertex(const VertexInputs& in, const MeshVertex& v, ClipVertex& c) {
   const Vec4 p = transform({v.position.x, v.position.y, v.position.z, 1}, in.wvp);
   c.x = p.x, c.y = p.y, c.z = p.z, c.w = p.w;
   c.u = v.u, c.v = v.v;
+  const ColorValue& diffuse = in.vertex_colours ? v.colour : in.diffuse;
   if (!in.lighting) {
-    c.r = c.g = c.b = c.a = 1;  // unlit: the vertex colour, white when the vertex has none
+    // Unlit: the vertex colour, white when the vertex has none.
+    if (in.vertex_colours)
+      c.r = v.colour.r, c.g = v.colour.g, c.b = v.colour.b, c.a = v.colour.a;
+    else
+      c.r = c.g = c.b = c.a = 1;
     return;
   }
   float r = in.ambient_sum.r, g = in.ambient_sum.g, b = in.ambient_sum.b;
@@ -38,13 +44,13 @@ void shade_vertex(const VertexInputs& in, const MeshVertex& v, ClipVertex& c) {
       const VertexInputs::DirectionalLight& l = in.lights[static_cast<std::size_t>(i)];
       const float d = dot(n, l.to_light);
       if (d <= 0) continue;
-      r += in.diffuse.r * l.diffuse.r * d;
-      g += in.diffuse.g * l.diffuse.g * d;
-      b += in.diffuse.b * l.diffuse.b * d;
+      r += diffuse.r * l.diffuse.r * d;
+      g += diffuse.g * l.diffuse.g * d;
+      b += diffuse.b * l.diffuse.b * d;
     }
   }
   c.r = std::min(r, 1.0f), c.g = std::min(g, 1.0f), c.b = std::min(b, 1.0f);
-  c.a = std::clamp(in.diffuse.a, 0.0f, 1.0f);
+  c.a = std::clamp(diffuse.a, 0.0f, 1.0f);
 }
 
 std::uint32_t outcode(const ClipVertex& c, const GuardBand& band) {

@@ -28,6 +28,7 @@ struct VertexInputs {
   ColorValue ambient_sum;  // material ambient x (global + lights' ambient) + emissive
   ColorValue diffuse;      // the material's
   bool lighting = true, normalize_normals = false, flat = false;
+  bool vertex_colours = false;  // the geometry's vertices carry their diffuse colour
   Cull cull = Cull::None;
   Viewport viewport;
   DrawRect rect;

@@ -104,6 +104,7 @@ void SoftwareDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& geome
                     material_.emissive.g + material_.ambient.g * ambient.g,
                     material_.emissive.b + material_.ambient.b * ambient.b, 1};
   in.diffuse = material_.diffuse;
+  in.vertex_colours = (geometry->fvf & kFvfDiffuse) != 0;
   const std::uint32_t cull = GetRenderState(RenderState::CullMode);
   in.cull = cull == kCullCounterClockwise ? Cull::CounterClockwise
                                           : (cull == kCullClockwise ? Cull::Clockwise : Cull::None);
