@@ -1,5 +1,5 @@
 // Reading the Assimp test models' .x files: our reader into frames, beside Assimp importing the same
-// files with no post-processing. Prints the ratio of the two at the end.
+// files with no post-processing, all together and file by file. Prints the ratios at the end.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <assimp/Importer.hpp>
@@ -63,13 +63,7 @@ void read_into_frames(benchmark::State& state, const std::vector<std::string>& f
   state.counters["files"] = static_cast<double>(files.size());
 }
 
-void BM_RigviewReader(benchmark::State& state) {
-  read_into_frames(state, corpus());
-}
-BENCHMARK(BM_RigviewReader)->Unit(benchmark::kMillisecond);
-
-void BM_AssimpImport(benchmark::State& state) {
-  const auto files = corpus();
+void assimp_import(benchmark::State& state, const std::vector<std::string>& files) {
   for (auto _ : state)
     for (const auto& f : files) {
       Assimp::Importer importer;
@@ -77,7 +71,29 @@ void BM_AssimpImport(benchmark::State& state) {
     }
   state.counters["files"] = static_cast<double>(files.size());
 }
+
+void BM_RigviewReader(benchmark::State& state) {
+  read_into_frames(state, corpus());
+}
+BENCHMARK(BM_RigviewReader)->Unit(benchmark::kMillisecond);
+
+void BM_AssimpImport(benchmark::State& state) {
+  assimp_import(state, corpus());
+}
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
+
+// One pair of benchmarks per file: "Rigview/NAME" and "Assimp/NAME".
+void register_per_file() {
+  for (const std::string& f : corpus()) {
+    const std::string name = std::filesystem::path(f).filename().string();
+    benchmark::RegisterBenchmark(("Rigview/" + name).c_str(), [f](benchmark::State& s) {
+      read_into_frames(s, {f});
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [f](benchmark::State& s) {
+      assimp_import(s, {f});
+    })->Unit(benchmark::kMicrosecond);
+  }
+}
 
 // All the virtual PC's model files, into one frame each, as the model assembly reads them.
 void BM_ModelFiles(benchmark::State& state) {
@@ -102,6 +118,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     const double ours = times_["BM_RigviewReader"], assimp = times_["BM_AssimpImport"];
     if (ours > 0) std::cout << "Assimp / rigview reading time: " << assimp / ours << "x\n";
+    for (const auto& [name, time] : times_)
+      if (name.starts_with("Rigview/") && time > 0)
+        if (const auto it = times_.find("Assimp/" + name.substr(8)); it != times_.end())
+          std::cout << "  " << name.substr(8) << ": " << it->second / time << "x\n";
   }
 
  private:
@@ -112,6 +132,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  register_per_file();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -11,7 +11,8 @@
 #include "engine/frame.h"
 #include "engine/image.h"
 #include "engine/png_file.h"
-#include "engine/xfile/xfile.h"
+#include "engine/scene_fit.h"
+#include "util/text.h"
 #include "virtual_pc/virtual_pc.h"
 
 namespace rigview::cli {
@@ -22,18 +23,21 @@ constexpr const char* kUsage =
     "                          [--report FILE | --scan] [--do CMD]... [--drag X0,Y0,X1,Y1[,left|right]]...\n"
     "                          [--device reference|opengl]\n"
     "       rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
-    "                          [--view front|above|side|back|TILT,TURN] FILE.x ...\n"
+    "                          [--view front|above|side|back|TILT,TURN] [--fit] FILE.x ...\n"
     "Without model files: assembles the virtual PC, lights the parts a report (or a fresh scan) found,\n"
     "runs the commands (in out up down left right reset viewall base axes lights) and drags, and draws it\n"
     "with our reference rasterizer or with OpenGL.\n"
-    "With model files: draws them in one scene with the default camera; --view turns the scene first.\n";
+    "With model files: draws them in one scene with the default camera; --view turns the scene first,\n"
+    "--fit moves the camera so that the whole scene fills the picture. A file that holds no mesh, or\n"
+    "whose objects could not all be read, is named with the reason; what was read is still drawn and\n"
+    "the command exits 1.\n";
 
 // The ambient level the assembled virtual PC is shown with.
 constexpr std::uint32_t kModelAmbient = 0x90909090;
 
 const cmdline::CommandDef kCommand{
     .options = {"--out", "--size", "--background", "--device", "--report", "--scan", "--do", "--drag",
-                "--view", "--help", "--version"},
+                "--view", "--fit", "--help", "--version"},
     .positional = cmdline::Check::InputFile,
     .max_positional = SIZE_MAX,
     .required = {"--out"},
@@ -41,13 +45,8 @@ const cmdline::CommandDef kCommand{
 };
 
 // Why a model file that did not load could not be read.
-std::string model_failure(const std::string& file) {
-  try {
-    engine::x::load_xfile(file);
-  } catch (const engine::x::XFileError& e) {
-    return e.what();
-  }
-  return "no frame could be read";
+std::string model_failure(const engine::LoadReport& report) {
+  return report.problems.empty() ? "no frame could be read" : printable_text(report.problems.front());
 }
 
 }  // namespace
@@ -93,18 +92,32 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
     dev.SetRenderState(RenderState::Ambient, VirtualPc::kModelAmbient);
     util.set_texture_folder(std::filesystem::path(files.front()).parent_path().string());
     auto scene = NewChildFrame(nullptr);
-    int failed = 0;
+    int failed = 0, incomplete = 0;
     for (const std::string& f : files) {
       auto frame = NewChildFrame(scene.get());
-      if (!frame->InitFromFile(dev, f, nullptr, nullptr, &util)) {
-        err << "rigview-cli render: model file '" << f << "': " << model_failure(f) << '\n';
+      LoadReport report;
+      if (!frame->InitFromFile(dev, f, nullptr, nullptr, &util, &report)) {
+        err << "rigview-cli render: model file '" << f << "': " << model_failure(report) << '\n';
         ++failed;
+        continue;
       }
+      if (report.meshes == 0) report.problems.emplace_back("the file holds no mesh that could be read");
+      for (const std::string& problem : report.problems)
+        err << "rigview-cli render: model file '" << f << "': " << printable_text(problem) << '\n';
+      for (const std::string& warning : report.warnings)
+        err << "rigview-cli render: warning: model file '" << f << "': " << printable_text(warning) << '\n';
+      if (!report.problems.empty()) ++incomplete;
     }
     if (failed == static_cast<int>(files.size())) return 1;
     constexpr float kDegrees = 3.14159265f / 180;
     scene->AddRotation(1, 0, 1, 0, view.turn * kDegrees);  // turn about the vertical first, then tilt
     scene->AddRotation(1, 1, 0, 0, view.tilt * kDegrees);
+    if (args.flag("--fit")) {
+      const Camera camera =
+          fit_camera(scene_bounds(*scene), D3DUtil::kFieldOfView, D3DUtil::aspect_for(pc.width, pc.height));
+      dev.SetTransform(TransformType::View, camera.view);
+      dev.SetTransform(TransformType::Projection, camera.projection);
+    }
     dev.BeginScene();
     util.ClearTarget(0xFF000000u | pc.background);
     scene->Render(dev);
@@ -114,7 +127,7 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
       err << "rigview-cli render: " << written.message() << '\n';
       return 1;
     }
-    return 0;
+    return failed + incomplete > 0 ? 1 : 0;
   });
 }
 

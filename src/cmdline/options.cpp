@@ -30,6 +30,7 @@ constexpr OptionDef kOptions[] = {
     {"--do", Check::Command, true},
     {"--drag", Check::Drag, true},
     {"--view", Check::View},
+    {"--fit", Check::Flag},
     // Snapshots: export and compare.
     {"--snapshot", Check::InputFile},
     {"--format", Check::Format},

@@ -1,5 +1,7 @@
 #include "engine/frame.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "engine/animation.h"
@@ -157,6 +159,38 @@ void CD3DFrame::AddTranslation(int type, float x, float y, float z) {
   combine(type, translation(x, y, z));
 }
 
+namespace {
+
+// Loads a Mesh object into a new mesh of `frame`; a damaged one throws with the mesh and frame named.
+void load_mesh(Device& dev, const x::XObject& o, CD3DFrame& frame, TextureCache* textures) {
+  auto mesh = std::make_shared<CD3DMesh>();
+  try {
+    mesh->InitFromXOF(dev, o, textures);
+  } catch (const x::XFileError& e) {
+    throw x::XFileError("mesh '" + o.name + "' in frame '" + frame.ObjectName + "': " + e.what());
+  } catch (const std::bad_alloc&) {
+    throw x::XFileError("mesh '" + o.name + "' in frame '" + frame.ObjectName + "': too large for memory");
+  }
+  frame.AddMesh(mesh);
+}
+
+// Counts a mesh the file gave and looks for the frames its skin names.
+void check_mesh(const CD3DMesh& m, CD3DFrame& root, LoadReport& report) {
+  ++report.meshes;
+  for (const SkinBone& b : m.skin())
+    if (!std::holds_alternative<CD3DFrame*>(root.FindChildObject(b.frame)))
+      report.warnings.push_back("mesh '" + m.ObjectName + "': its skin names frame '" + b.frame +
+                                "', which the file does not have");
+}
+
+void check_meshes(const CD3DFrame& f, CD3DFrame& root, LoadReport& report, int depth) {
+  for (const auto& m : f.meshes()) check_mesh(*m, root, report);
+  if (depth < 64)
+    for (const auto& c : f.children()) check_meshes(*c, root, report, depth + 1);
+}
+
+}  // namespace
+
 FramePtr CD3DFrame::LoadFrame(Device& dev, const x::XObject& object, CD3DFrame& parent,
                               TextureCache* textures, int depth) {
   auto frame = std::make_shared<CD3DFrame>();
@@ -168,9 +202,7 @@ FramePtr CD3DFrame::LoadFrame(Device& dev, const x::XObject& object, CD3DFrame& 
     if (o->is("Frame")) {
       if (depth < 64) LoadFrame(dev, *o, *frame, textures, depth + 1);
     } else if (o->is("Mesh")) {
-      auto mesh = std::make_shared<CD3DMesh>();
-      mesh->InitFromXOF(dev, *o, textures);
-      frame->AddMesh(mesh);
+      load_mesh(dev, *o, *frame, textures);
     } else if (o->is("FrameTransformMatrix")) {
       x::ValueCursor c(*o);
       Matrix m;
@@ -182,30 +214,60 @@ FramePtr CD3DFrame::LoadFrame(Device& dev, const x::XObject& object, CD3DFrame& 
   return frame;
 }
 
+// In the bind pose every bone's matrix undoes its offset matrix, so a skinned mesh's vertices stand where
+// they are written, in the space of the file's root, whatever the matrices of the frames above the mesh.
+// Such meshes move into an unnamed child frame whose matrix undoes those, so they are drawn there.
+void CD3DFrame::place_skinned_meshes(const Matrix& parent_in_file, int depth) {
+  const Matrix world = local_ * parent_in_file;
+  if (depth < 64)
+    for (const auto& c : children_) c->place_skinned_meshes(world, depth + 1);
+  const auto skinned = [](const MeshPtr& m) { return !m->skin().empty(); };
+  if (world == Matrix::identity() || std::none_of(meshes_.begin(), meshes_.end(), skinned)) return;
+  const auto undo = inverse(world);
+  if (!undo) return;  // nothing can undo a flattening matrix: drawn where the frame puts it
+  auto placed = std::make_shared<CD3DFrame>();
+  placed->local_ = *undo;
+  std::copy_if(meshes_.begin(), meshes_.end(), std::back_inserter(placed->meshes_), skinned);
+  std::erase_if(meshes_, skinned);
+  children_.push_back(std::move(placed));
+}
+
 bool CD3DFrame::InitFromFile(Device& dev, const std::filesystem::path& file, CD3DFrame* parent,
-                             CD3DAnimation* anim_parent, TextureCache* textures) {
+                             CD3DAnimation* anim_parent, TextureCache* textures, LoadReport* report) {
   x::XFile f;
   try {
     f = x::load_xfile(file);
-  } catch (const x::XFileError&) {
+  } catch (const x::XFileError& e) {
+    if (report) report->problems.emplace_back(e.what());
     return false;
   }
+  LoadReport local;
+  LoadReport& r = report ? *report : local;
+  r.problems.insert(r.problems.end(), f.abandoned.begin(), f.abandoned.end());
+  const std::size_t first_child = children_.size(), first_mesh = meshes_.size();
+  auto abandoned = [&](const x::XObject& o, const std::string& why) {
+    r.problems.push_back(o.type + " '" + o.name + "' abandoned: " + why);
+  };
   for (const auto& o : f.objects) {
     try {
       if (o->is("Frame")) {
         LoadFrame(dev, *o, *this, textures);
       } else if (o->is("Mesh")) {
-        auto mesh = std::make_shared<CD3DMesh>();
-        mesh->InitFromXOF(dev, *o, textures);
-        AddMesh(mesh);
+        load_mesh(dev, *o, *this, textures);
       } else if (o->is("AnimationSet") && anim_parent) {
         anim_parent->LoadAnimationSet(dev, *o, *this, textures);
       }
-    } catch (const x::XFileError&) {
-      // This object is abandoned; what it had already attached stays.
+    } catch (const x::XFileError& e) {
+      abandoned(*o, e.what());  // what it had already attached stays
     } catch (const std::bad_alloc&) {
-      // So is one too large for the memory there is.
+      abandoned(*o, "too large for the memory there is");
     }
+  }
+  // What this file added: its meshes counted, their skins' frames looked for.
+  for (std::size_t i = first_mesh; i < meshes_.size(); ++i) check_mesh(*meshes_[i], *this, r);
+  for (std::size_t i = first_child; i < children_.size(); ++i) {
+    check_meshes(*children_[i], *this, r, 0);
+    children_[i]->place_skinned_meshes(Matrix::identity(), 0);
   }
   if (parent) parent->AddChild(shared_from_this());
   return true;

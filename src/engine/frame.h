@@ -35,6 +35,13 @@ enum Combine : int {
 
 class CD3DFrame;
 using FramePtr = std::shared_ptr<CD3DFrame>;
+
+// What reading a model file read and left out, for callers that say so.
+struct LoadReport {
+  int meshes = 0;                     // meshes read from the file
+  std::vector<std::string> problems;  // each object or mesh that could not be read, and why
+  std::vector<std::string> warnings;  // what was read but does not hold together (a skin's missing bones)
+};
 using MeshPtr = std::shared_ptr<CD3DMesh>;
 
 // What FindChildObject finds: a frame, a mesh, or nothing.
@@ -69,9 +76,11 @@ class CD3DFrame : public std::enable_shared_from_this<CD3DFrame> {
   void Destroy();
 
   // Reads a ".x" file into this frame; false when it cannot be opened. An error inside one top-level
-  // object abandons that object only.
+  // object abandons that object only; `report`, when given, counts the meshes read and names what
+  // was left out.
   bool InitFromFile(Device& dev, const std::filesystem::path& file, CD3DFrame* parent = nullptr,
-                    CD3DAnimation* anim_parent = nullptr, TextureCache* textures = nullptr);
+                    CD3DAnimation* anim_parent = nullptr, TextureCache* textures = nullptr,
+                    LoadReport* report = nullptr);
 
   void SetFVF(Device& dev, std::uint32_t fvf);
   void FlipNormals();
@@ -108,6 +117,7 @@ class CD3DFrame : public std::enable_shared_from_this<CD3DFrame> {
   void combine(int type, const Matrix& m);
   void update(const Matrix& parent_world);
   void render_subtree(Device& dev, bool opaque, bool translucent);
+  void place_skinned_meshes(const Matrix& parent_in_file, int depth);
 
   Matrix local_ = Matrix::identity();
   Matrix world_ = Matrix::zero();

@@ -14,6 +14,7 @@ void CD3DMesh::Destroy() {
   materials_.clear();
   textures_.clear();
   texture_names_.clear();
+  skin_.clear();
   bUseMaterials = true;
   mesh.reset();
 }
@@ -35,6 +36,7 @@ bool CD3DMesh::InitFromXOF(Device& dev, const x::XObject& meshdata, TextureCache
   ObjectName = meshdata.name;
   LoadedMesh loaded = load_mesh_object(meshdata);  // throws for a damaged object
   mesh = std::make_shared<MeshGeometry>(std::move(loaded.geometry));
+  skin_ = std::move(loaded.skin);
   load_materials(dev, loaded.materials, loaded.texture_names, textures);
   return true;
 }

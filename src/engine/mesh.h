@@ -15,6 +15,15 @@ namespace x {
 struct XObject;
 }
 
+// One bone of a skinned mesh: the frame that moves it, the mesh positions it moves with their weights,
+// and the matrix from the mesh's bind pose into the bone's space.
+struct SkinBone {
+  std::string frame;
+  std::vector<std::uint32_t> vertices;  // indices of the Mesh object's positions
+  std::vector<float> weights;
+  Matrix offset;
+};
+
 class CD3DMesh {
  public:
   std::shared_ptr<MeshGeometry> mesh;  // null when nothing is loaded
@@ -57,6 +66,8 @@ class CD3DMesh {
   void SetMaterial(int i, const Material& m);
   Material GetMaterial(int i) const;
   const std::string& GetTextureName(int i) const { return texture_names_.at(i); }
+  // The bones of a skinned mesh as read; the devices draw the bind pose.
+  const std::vector<SkinBone>& skin() const { return skin_; }
 
   static const char* ClassName() { return "CD3DMesh"; }
   void InvalidateDeviceObjects() {}
@@ -71,15 +82,21 @@ class CD3DMesh {
   std::vector<Material> materials_;
   std::vector<std::shared_ptr<Texture>> textures_;
   std::vector<std::string> texture_names_;
+  std::vector<SkinBone> skin_;
 };
 
 // The geometry and materials of a Mesh object: polygons turned into fans, vertices split per
-// (position, normal) pair, material indices per triangle. Throws x::XFileError for a damaged object.
+// (position, normal) pair, material indices per triangle, vertex colours when the mesh has them; one
+// default material when it lists none. Throws x::XFileError for a damaged object.
 struct LoadedMesh {
   MeshGeometry geometry;
   std::vector<Material> materials;
   std::vector<std::string> texture_names;
+  std::vector<SkinBone> skin;  // empty for a mesh without skin
 };
 LoadedMesh load_mesh_object(const x::XObject& mesh);
+// The skin (XSkinMeshHeader and SkinWeights children) of a Mesh object with vertex_count positions,
+// checked against its header; empty without one. Throws x::XFileError for a damaged skin.
+std::vector<SkinBone> read_skin(const x::XObject& mesh, std::uint32_t vertex_count);
 
 }  // namespace rigview::engine

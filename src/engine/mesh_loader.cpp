@@ -1,5 +1,7 @@
 // From a Mesh object of a ".x" file to render geometry and subset materials.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -47,6 +49,32 @@ Faces read_faces(ValueCursor& c, std::uint32_t limit) {
   return faces;
 }
 
+// The material a mesh without a material list, or a material reference that names nothing, is drawn with.
+Material default_material() {
+  Material m;
+  m.diffuse = {1, 1, 1, 1};
+  return m;
+}
+
+// Exporters often write one normal per face corner, equal ones included: faces are pointed at the first
+// normal of each value, so that a position takes one render vertex per distinct normal.
+void share_equal_normals(const std::vector<Vec3>& normals, Faces& faces) {
+  struct Hash {
+    std::size_t operator()(const std::array<std::uint32_t, 3>& k) const {
+      return (static_cast<std::size_t>(k[0]) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k[1]) * 0x85EBCA77u) ^
+             k[2];
+    }
+  };
+  std::unordered_map<std::array<std::uint32_t, 3>, std::uint32_t, Hash> first;
+  std::vector<std::uint32_t> canonical(normals.size());
+  for (std::uint32_t i = 0; i < normals.size(); ++i) {
+    std::array<std::uint32_t, 3> bits;
+    std::memcpy(bits.data(), &normals[i], sizeof bits);
+    canonical[i] = first.emplace(bits, i).first->second;
+  }
+  for (auto& i : faces.indices) i = canonical[i];
+}
+
 Material read_material(const XObject& m, std::string& texture) {
   ValueCursor c(m);
   Material out;
@@ -77,6 +105,7 @@ LoadedMesh load_mesh_object(const XObject& object) {
   Faces face_normals;
   std::vector<std::pair<float, float>> uvs;
   std::vector<std::uint32_t> face_materials;
+  std::vector<ColorValue> colours;  // per position, when the mesh has vertex colours
   LoadedMesh out;
   for (const auto& child : object.children) {
     const XObject* o = child.object;
@@ -88,6 +117,7 @@ LoadedMesh load_mesh_object(const XObject& object) {
       normals.resize(count);
       for (auto& v : normals) v = next_vec3(n);
       face_normals = read_faces(n, count);
+      share_equal_normals(normals, face_normals);
     } else if (o->is("MeshTextureCoords")) {
       ValueCursor t(*o);
       const std::uint32_t count = t.next_dword();
@@ -102,23 +132,46 @@ LoadedMesh load_mesh_object(const XObject& object) {
       const std::uint32_t n_materials = l.next_dword();
       const std::uint32_t n_indexes = l.next_dword();
       if (n_indexes > l.remaining()) throw XFileError("more material indices than values");
+      // Bounds the default materials that may stand in for missing ones by what the file holds.
+      if (n_materials > o->children.size() + n_indexes)
+        throw XFileError("more materials than the list holds");
       face_materials.resize(n_indexes);
-      for (auto& i : face_materials) i = l.next_dword();
-      // Child i is material i, inline or by reference.
+      for (auto& i : face_materials) {
+        i = l.next_dword();
+        if (i >= n_materials) throw XFileError("material index out of range");
+      }
+      // Child i is material i, inline or by reference; a reference to nothing keeps its place.
       for (const auto& m : o->children) {
-        if (!m.object || !m.object->is("Material")) continue;
+        if (out.materials.size() == n_materials) break;
         std::string texture;
-        out.materials.push_back(read_material(*m.object, texture));
+        if (m.object && m.object->is("Material"))
+          out.materials.push_back(read_material(*m.object, texture));
+        else if (m.is_reference && !m.object)
+          out.materials.push_back(default_material());
+        else
+          continue;
         out.texture_names.push_back(texture);
       }
-      if (out.materials.size() > n_materials) {
-        out.materials.resize(n_materials);
-        out.texture_names.resize(n_materials);
+    } else if (o->is("MeshVertexColors")) {
+      ValueCursor v(*o);
+      const std::uint32_t count = v.next_dword();
+      if (count > v.remaining() / 5) throw XFileError("more vertex colours than values");
+      colours.assign(n_positions, ColorValue{1, 1, 1, 1});
+      for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t at = v.next_dword();
+        if (at >= n_positions) throw XFileError("vertex colour index out of range");
+        colours[at] = {v.next_float(), v.next_float(), v.next_float(), v.next_float()};
       }
-      for (auto& i : face_materials)
-        if (i >= out.materials.size() && !out.materials.empty())
-          throw XFileError("material index out of range");
     }
+  }
+  out.skin = read_skin(object, n_positions);
+  // Faces whose material the list does not give (or every face, without a list) are drawn with the
+  // default material, never left out.
+  std::size_t needed = face_materials.empty() ? 1 : 0;
+  for (std::uint32_t i : face_materials) needed = std::max<std::size_t>(needed, i + std::size_t{1});
+  if (out.materials.size() < needed) {
+    out.materials.resize(needed, default_material());
+    out.texture_names.resize(needed);
   }
   const bool use_normals = !normals.empty() && face_normals.size() == faces.size();
 
@@ -139,6 +192,7 @@ LoadedMesh load_mesh_object(const XObject& object) {
     v.position = positions[p];
     if (use_normals) v.normal = normals[n];
     if (p < uvs.size()) v.u = uvs[p].first, v.v = uvs[p].second;
+    if (!colours.empty()) v.colour = colours[p];
     const auto index = static_cast<std::uint32_t>(out.geometry.vertices.size());
     out.geometry.vertices.push_back(v);
     if (first.first == kNone)
@@ -165,6 +219,7 @@ LoadedMesh load_mesh_object(const XObject& object) {
   }
   std::uint32_t fvf = kFvfXyz;
   if (use_normals) fvf |= kFvfNormal;
+  if (!colours.empty()) fvf |= kFvfDiffuse;
   if (!uvs.empty()) fvf |= kFvfTex1;
   out.geometry.fvf = fvf;
   return out;

@@ -18,6 +18,11 @@ for bad in "--size 0x10" "--size big" "--background 0xGG"; do
   fi
 done
 if "$cli" render --out "$out/x.png" "$data/x/no-such.x" 2>/dev/null; then echo "a missing model was accepted"; exit 1; fi
+# A file with a damaged mesh: the picture of the rest, the mesh named, exit 1.
+status=0
+"$cli" render --out "$out/damaged.png" --fit "$data/x/damaged.x" 2>"$out/err" || status=$?
+[ "$status" -eq 1 ] && [ -s "$out/damaged.png" ] && grep -qF "mesh 'Bad' in frame 'Broken': face index out of range" \
+  "$out/err" || { echo "damaged.x: exit $status, $(cat "$out/err")"; exit 1; }
 if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accepted"; exit 1; fi
 # The virtual PC: assembled from the generated model files, lit by a report, turned, drawn.
 "$cli" render --out "$out/pc.png" --size 320x240 --report "$data/desktop.report" --do viewall --do in \

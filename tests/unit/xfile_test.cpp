@@ -81,7 +81,8 @@ TEST(XFile, PolygonsMaterialsNormalsAndTextureCoordinates) {
   ASSERT_EQ(quad.geometry.triangles.size(), 2u);
   EXPECT_EQ(quad.geometry.triangles[1], (std::array<std::uint32_t, 3>{0, 2, 3}))
       << "a fan from the first corner";
-  EXPECT_TRUE(quad.materials.empty());
+  ASSERT_EQ(quad.materials.size(), 1u) << "no material list: one default material, so that it is drawn";
+  EXPECT_EQ(quad.materials[0].diffuse, (ColorValue{1, 1, 1, 1}));
 
   const LoadedMesh pentagon = load_mesh_object(*find(f, "Pentagon"));
   ASSERT_EQ(pentagon.geometry.triangles.size(), 4u) << "3 from the pentagon, 1 triangle";
@@ -104,6 +105,76 @@ TEST(XFile, VerticesSplitWherePositionsTakeSeveralNormals) {
   EXPECT_EQ(m.geometry.vertices[3].normal, (Vec3{0, 0, -1}));
 }
 
+// A triangle with a skin of two bones (the second moves vertex 2 alone) and vertex colours.
+constexpr const char* kSkinnedTriangle = R"(
+  template Unknown { <11111111-2222-3333-4444-555555555555> STRING note; [...] }
+  Unknown { "braces } and ; in a string"; Nested { 1; 2; { Ref } } }
+  Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;
+    MeshVertexColors { 2; 0; 1;0;0;1;;, 2; 0;0;1;0.5;;; }
+    XSkinMeshHeader { 2; 3; 2; }
+    SkinWeights { "Root"; 3; 0,1,2; 1.0,1.0,0.25; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+    SkinWeights { "Tip"; 1; 2; 0.75; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-1,0,1;; } })";
+
+TEST(XFile, SkinAndVertexColoursAreRead) {
+  const XFile f = parse_text(kSkinnedTriangle);
+  ASSERT_EQ(f.objects.size(), 2u) << "the unknown object is kept and skipped; the mesh after it is read";
+  const LoadedMesh m = load_mesh_object(*f.objects[1]);
+  EXPECT_EQ(m.geometry.fvf & kFvfDiffuse, kFvfDiffuse);
+  ASSERT_EQ(m.geometry.vertices.size(), 3u);
+  EXPECT_EQ(m.geometry.vertices[0].colour, (ColorValue{1, 0, 0, 1}));
+  EXPECT_EQ(m.geometry.vertices[1].colour, (ColorValue{1, 1, 1, 1})) << "a vertex the list leaves out: white";
+  EXPECT_EQ(m.geometry.vertices[2].colour, (ColorValue{0, 0, 1, 0.5f}));
+  ASSERT_EQ(m.skin.size(), 2u);
+  EXPECT_EQ(m.skin[1].frame, "Tip");
+  EXPECT_EQ(m.skin[1].vertices, (std::vector<std::uint32_t>{2}));
+  EXPECT_FLOAT_EQ(m.skin[1].weights[0], 0.75f);
+  EXPECT_FLOAT_EQ(m.skin[1].offset.m[3][1], -1);
+}
+
+TEST(XFile, DamagedSkinsAndColoursAreRefusedWithTheReason) {
+  const std::string skin_start = "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;; ";
+  const std::string bone = R"(SkinWeights { "A"; 1; 0; 1.0; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } )";
+  struct Case {
+    std::string children, error;
+  };
+  const Case cases[] = {
+      {"XSkinMeshHeader { 1; 1; 2; } " + bone, "skin header counts another number of bones"},
+      {bone, "skin weights without a skin header"},
+      {R"(XSkinMeshHeader { 1; 1; 1; } SkinWeights { "A"; 1; 3; 1.0; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; })",
+       "skin weight vertex out of range"},
+      {R"(XSkinMeshHeader { 1; 1; 1; } SkinWeights { "A"; 1; 0; 2.5; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; })",
+       "skin weight outside 0..1"},
+      {R"(XSkinMeshHeader { 1; 1; 2; } )" + bone +
+           R"(SkinWeights { "B"; 1; 0; 1.0; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; })",
+       "more bones on a vertex than the skin header allows"},
+      {"XSkinMeshHeader { 1; 1; 2; } " + bone + bone, "two skin weights for frame 'A'"},
+      {"MeshVertexColors { 1; 3; 1;0;0;1;;; }", "vertex colour index out of range"},
+      {"MeshMaterialList { 1; 1; 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } }",
+       "material index out of range"},
+  };
+  for (const Case& c : cases) {
+    const XFile f = parse_text(skin_start + c.children + " }");
+    ASSERT_EQ(f.objects.size(), 1u) << c.children;
+    std::string error = "(none)";
+    try {
+      (void)load_mesh_object(*f.objects[0]);
+    } catch (const XFileError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.children;
+  }
+}
+
+TEST(XFile, MaterialReferencesToNothingKeepTheirPlace) {
+  const XFile f = parse_text(R"(Material Green { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; }
+    Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;
+      MeshMaterialList { 2; 1; 1;; { Missing } { Green } } })");
+  const LoadedMesh m = load_mesh_object(*f.objects[1]);
+  ASSERT_EQ(m.materials.size(), 2u);
+  EXPECT_EQ(m.materials[0].diffuse, (ColorValue{1, 1, 1, 1})) << "the default stands in for the missing one";
+  EXPECT_EQ(m.materials[1].diffuse, (ColorValue{0, 1, 0, 1})) << "Green stays material 1";
+}
+
 TEST(XFile, DamagedObjectIsAbandonedAlone) {
   const XFile f = parse_text(R"(
     Frame A { }
@@ -114,6 +185,7 @@ TEST(XFile, DamagedObjectIsAbandonedAlone) {
   EXPECT_EQ(f.objects[0]->name, "A");
   EXPECT_EQ(f.objects[1]->name, "C");
   EXPECT_EQ(f.objects_abandoned, 1);
+  EXPECT_EQ(f.abandoned, (std::vector<std::string>{"Frame 'B' at line 3: unexpected token"}));
   EXPECT_THROW(load_mesh_object(*find(load_xfile(kX + "damaged.x"), "Bad")), XFileError) << "index 9 of 3";
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <new>
@@ -25,7 +26,9 @@ namespace {
 constexpr int kMaxDepth = 64;  // nesting a crafted file cannot push the parser's stack past
 using K = Token::Kind;
 
-struct ParseError {};
+struct ParseError {
+  const char* why = "unexpected token";
+};
 
 // Templated on the lexer so that its next() is inlined into the value loop.
 template <typename Source>
@@ -33,8 +36,12 @@ class Parser {
  public:
   Parser(Source& source, XFile& file) : source_(source), file_(file) {}
 
-  void file() {
+  // `describe` names an abandoned object: its first tokens (type, name) and the reason.
+  template <typename Describe>
+  void file(Describe&& describe) {
     while (peek() != K::End) {
+      const Token first = ahead_[ahead_first_];
+      const Token second = peek(1) == K::Name ? ahead_[(ahead_first_ + 1) & 3] : Token{K::End, {}};
       try {
         if (peek() == K::Template) {
           template_declaration();
@@ -43,13 +50,16 @@ class Parser {
           file_.objects.push_back(std::move(object));
         } else if (peek() == K::Error) {
           ++file_.objects_abandoned;
+          file_.abandoned.push_back(
+              describe(first, Token{K::End, {}}, "a character the format does not have"));
           return;  // nothing can be read past a token the lexer could not make
         } else {
           skip();  // stray separators between objects
         }
         registered_.clear();
-      } catch (const ParseError&) {
+      } catch (const ParseError& e) {
         ++file_.objects_abandoned;
+        file_.abandoned.push_back(describe(first, second, e.why));
         forget_names_of_abandoned_object();
         skip_rest_of_object();
       }
@@ -65,7 +75,8 @@ class Parser {
   // The token stays valid until three more are looked at.
   const Token& take() {
     const K k = peek();
-    if (k == K::End || k == K::Error) throw ParseError{};
+    if (k == K::End) throw ParseError{"the file ends inside it"};
+    if (k == K::Error) throw ParseError{"a character the format does not have"};
     const Token& t = ahead_[ahead_first_];
     ahead_first_ = (ahead_first_ + 1) & 3;
     --ahead_count_;
@@ -130,7 +141,7 @@ class Parser {
   }
 
   std::unique_ptr<XObject> data_object(int depth) {
-    if (depth > kMaxDepth) throw ParseError{};
+    if (depth > kMaxDepth) throw ParseError{"nested deeper than 64 objects"};
     auto o = std::make_unique<XObject>();
     o->type = std::string(take().text);
     if (peek() == K::Name) o->name = std::string(take().text);
@@ -152,6 +163,7 @@ class Parser {
         skip();
         break;
       }
+      if (k == K::End) throw ParseError{"the file ends inside it"};
       if (k == K::Integer || k == K::Float) {
         const Token& t = take();
         o->values.push_back({t.number, -1, k == K::Integer});
@@ -248,12 +260,29 @@ XFile parse_bytes(std::span<const std::uint8_t> bytes) {
     throw XFileError("unknown .x format");
   }
   XFile file;
+  const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+  // "Frame 'Legs' at line 12: the file ends inside it"; a binary file gives the byte offset instead.
+  auto describe = [&](const Token& first, const Token& second, const char* why) {
+    std::string out = first.kind == K::Template ? "template" : std::string(first.text);
+    if (!second.text.empty()) out += " '" + std::string(second.text) + "'";
+    const char* at = first.text.data();
+    if (at && at >= text.data() && at <= text.data() + text.size()) {
+      const auto offset = static_cast<std::size_t>(at - text.data());
+      if (!inflated.empty())
+        out += " at byte " + std::to_string(offset) + " of the inflated content";
+      else if (binary)
+        out += " at byte " + std::to_string(offset + 16);
+      else  // the header is line 1
+        out += " at line " + std::to_string(1 + std::count(text.begin(), text.begin() + offset, '\n'));
+    }
+    return (out.empty() ? std::string("an object") : out) + ": " + why;
+  };
   if (binary) {
     BinaryTokens tokens(body, double_floats);
-    Parser(tokens, file).file();
+    Parser(tokens, file).file(describe);
   } else {
-    TextTokens tokens(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-    Parser(tokens, file).file();
+    TextTokens tokens(text);
+    Parser(tokens, file).file(describe);
   }
   return file;
 }

@@ -64,6 +64,7 @@ struct XFile {
   std::vector<std::unique_ptr<XObject>> objects;  // top level, in file order
   std::vector<Template> templates;                // declared in the file
   int objects_abandoned = 0;                      // top-level objects dropped for an error inside them
+  std::vector<std::string> abandoned;             // each of them: what it was, where, and why
 };
 
 // The largest file, and the largest content a compressed file may inflate to, that is read: far beyond
