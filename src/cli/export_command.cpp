@@ -17,11 +17,13 @@ namespace rigview::cli {
 namespace {
 
 constexpr const char* kExportUsage =
-    "usage: rigview-cli export --format html|json|text [--snapshot FILE] [--out FILE] [--anonymize]\n"
-    "                          [--device reference|opengl]\n"
+    "usage: rigview-cli export --format html|json|text|glpi|prometheus [--snapshot FILE] [--out FILE]\n"
+    "                          [--anonymize] [--device reference|opengl]\n"
     "Writes a snapshot as one self-contained HTML page (the tree, every part's details and a picture of\n"
-    "the virtual PC), as JSON or as plain text. The default snapshot is the last scan's\n"
-    "(\"snapshot.rigview.json\" in the program folder), the default output standard output.\n"
+    "the virtual PC), as JSON or as plain text; or in the GLPI inventory format (JSON), or as a Prometheus\n"
+    "node_exporter textfile (write it with --out into the collector's folder: the file is replaced whole).\n"
+    "The default snapshot is the last scan's (\"snapshot.rigview.json\" in the program folder), the\n"
+    "default output standard output.\n"
     "--anonymize blanks serial numbers, UUIDs and MAC addresses, so the report can be posted publicly.\n";
 
 const cmdline::CommandDef kExport{

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/export_command.h"
+#include "cli/fleet_command.h"
 #include "cli/pick_command.h"
 #include "cli/render_command.h"
 #include "cli/scan_command.h"
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "commands:\n"
     "  diff    print what changed between two snapshots\n"
     "  export  write a snapshot as HTML, JSON or text\n"
+    "  fleet   one table of many hosts' snapshots, with what differs flagged\n"
     "  render  draw the virtual PC (or model files) into a PNG\n"
     "  pick    name the part of the virtual PC under a pixel\n"
     "  scan    scan this machine and write the report file and the snapshot\n"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "diff") return rigview::cli::run_diff(args, std::cout, std::cerr);
   if (command == "export") return rigview::cli::run_export(args, std::cout, std::cerr);
+  if (command == "fleet") return rigview::cli::run_fleet(args, std::cout, std::cerr);
   if (command == "pick") return rigview::cli::run_pick(args, std::cout, std::cerr);
   if (command == "render") return rigview::cli::run_render(args, std::cout, std::cerr);
   if (command == "scan") return rigview::cli::run_scan(args, std::cout, std::cerr);

@@ -177,7 +177,7 @@ std::optional<std::string> refusal(Check check, const std::string& value) {
       if (!parse_coordinate(value)) return "wants a pixel coordinate (a number)";
       return std::nullopt;
     case Check::Format:
-      if (!snapshot::parse_export_format(value)) return "wants html, json or text";
+      if (!snapshot::parse_export_format(value)) return "wants html, json, text, glpi or prometheus";
       return std::nullopt;
     case Check::Seconds:
       if (!parse_seconds(value)) return "wants a number of seconds from 0.1 to 86400";

@@ -38,6 +38,8 @@ constexpr OptionDef kOptions[] = {
     // Live sensors.
     {"--watch", Check::Seconds},
     {"--count", Check::Count},
+    // The fleet table.
+    {"--stale", Check::Count},
     // The desktop program.
     {"--grab", Check::OutputFile},
 };

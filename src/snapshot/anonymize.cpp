@@ -62,6 +62,10 @@ bool looks_like_identifier(std::string_view text) {
 }
 
 void anonymize(Snapshot& snapshot) {
+  // The machine identity is no secret of the machine, but it follows the machine wherever it is posted.
+  snapshot.identity.machine.clear();
+  snapshot.identity.system_uuid.clear();
+  snapshot.identity.board_serial.clear();
   for (Section& section : snapshot.sections) {
     for (std::string& line : section.values)
       if (looks_like_identifier(line)) line.clear();

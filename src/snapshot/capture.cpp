@@ -4,6 +4,29 @@
 
 namespace rigview::snapshot {
 
+namespace {
+
+std::string first_text(wmi::Provider& provider, const std::string& ns, std::string_view class_name,
+                       std::string_view property) {
+  for (const wmi::Instance& instance : provider.instances(ns, class_name)) {
+    const wmi::Value value = instance.get(property);
+    if (value.kind == wmi::Value::Kind::String && !value.string.empty()) return value.string;
+  }
+  return {};
+}
+
+}  // namespace
+
+Identity read_identity(wmi::Provider& provider, const std::string& ns) {
+  Identity identity;
+  if (!provider.has_namespace(ns)) return identity;
+  identity.machine = first_text(provider, ns, "Win32_ComputerSystemProduct", "MachineIdentity");
+  identity.system_uuid = first_text(provider, ns, "Win32_ComputerSystemProduct", "UUID");
+  identity.board_serial = first_text(provider, ns, "Win32_BaseBoard", "SerialNumber");
+  identity.hypervisor = first_text(provider, ns, "Win32_ComputerSystem", "Hypervisor");
+  return identity;
+}
+
 Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const HostInfo& host) {
   Snapshot snap;
   snap.program = std::string("Rigview ") + kVersion;
@@ -13,6 +36,7 @@ Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const Ho
   snap.name_space = scanner.connection().name_space;
   const std::string ns = wmi::resolved_namespace(snap.name_space);
   const bool reachable = provider.has_namespace(ns);
+  snap.identity = read_identity(provider, ns);
   for (const SectionRecord& record : scanner.records()) {
     Section& section = snap.sections.emplace_back();
     section.label = std::string(rigview::section(record.section).label);

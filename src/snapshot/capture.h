@@ -17,6 +17,10 @@ struct HostInfo {
 // (its instances are the ones the collectors saw: the provider keeps one reading per scan).
 Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const HostInfo& host);
 
+// The machine's identity as the provider reads it: the machine id hashed and the system UUID from the
+// system product, the board's serial number, the hypervisor from the computer system.
+Identity read_identity(wmi::Provider& provider, const std::string& name_space);
+
 // The report file's text for the snapshot's sections, as the scan wrote it: label, count, value lines,
 // each ended by CR LF, then one more line end. A value that holds a line break is written on one line,
 // so a damaged snapshot cannot shift the sections after it.

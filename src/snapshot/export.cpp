@@ -3,11 +3,14 @@
 #include <array>
 
 #include "model/slot_switches.h"
+#include "snapshot/export_glpi.h"
+#include "snapshot/export_prometheus.h"
 #include "snapshot/json.h"
 #include "snapshot/node_details.h"
 #include "snapshot/open.h"
 #include "tree/categories.h"
 #include "util/base64.h"
+#include "util/html.h"
 
 namespace rigview::snapshot {
 namespace {
@@ -17,38 +20,13 @@ struct FormatRow {
   ExportFormat format;
   std::string_view suffix;
 };
-constexpr std::array<FormatRow, 3> kFormats = {{
+constexpr std::array<FormatRow, 5> kFormats = {{
     {"html", ExportFormat::Html, ".html"},
     {"json", ExportFormat::Json, ".rigview.json"},
     {"text", ExportFormat::Text, ".txt"},
+    {"glpi", ExportFormat::Glpi, ".glpi.json"},
+    {"prometheus", ExportFormat::Prometheus, ".prom"},
 }};
-
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 void node_lines(const Snapshot& snapshot, const HardwareTree& tree, int node, int depth, std::string& out) {
   const TreeNode& n = tree.node(node);
@@ -154,6 +132,8 @@ std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std:
 std::string export_document(const Snapshot& snapshot, ExportFormat format,
                             const std::function<std::string()>& picture) {
   if (format == ExportFormat::Json) return to_json(snapshot);
+  if (format == ExportFormat::Glpi) return export_glpi(snapshot);
+  if (format == ExportFormat::Prometheus) return export_prometheus(snapshot);
   InventoryState inventory;
   SlotSwitches unlit;  // the document draws no model; a picture is the caller's
   build_from_snapshot(snapshot, inventory, unlit);

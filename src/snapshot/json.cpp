@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "snapshot/json_document.h"
+
 #include "util/file_read.h"
 
 namespace rigview::snapshot {
@@ -117,6 +119,20 @@ Section read_section(const Json& j, const std::string& where) {
   return s;
 }
 
+// Every text of the identity may be absent: a scan writes what it could read.
+Identity read_identity(const Json& j) {
+  if (!j.is_object()) fail("\"identity\" must be an object");
+  Identity identity;
+  const auto text = [&](const char* key, std::string& out) {
+    if (j.contains(key)) out = text_member(j, key, "\"identity\"");
+  };
+  text("machine", identity.machine);
+  text("system_uuid", identity.system_uuid);
+  text("board_serial", identity.board_serial);
+  text("hypervisor", identity.hypervisor);
+  return identity;
+}
+
 Snapshot read_document(const Json& doc) {
   if (!doc.is_object() || doc.value("format", Json()) != kFormatName)
     fail("not a Rigview snapshot (no \"format\": \"" + std::string(kFormatName) + "\")");
@@ -136,6 +152,7 @@ Snapshot read_document(const Json& doc) {
   snap.host_address = text_member(host, "address", "\"host\"");
   snap.scanned_at = text_member(doc, "scanned_at", "the snapshot");
   snap.name_space = text_member(doc, "namespace", "the snapshot");
+  if (snap.format_version >= 2) snap.identity = read_identity(member(doc, "identity", "the snapshot"));
   const Json& sections = member(doc, "sections", "the snapshot");
   if (!sections.is_array()) fail("\"sections\" must be a list");
   for (std::size_t i = 0; i < sections.size(); ++i)
@@ -153,6 +170,11 @@ std::string to_json(const Snapshot& snapshot) {
   doc["host"] = {{"name", snapshot.host_name}, {"address", snapshot.host_address}};
   doc["scanned_at"] = snapshot.scanned_at;
   doc["namespace"] = snapshot.name_space;
+  if (snapshot.format_version >= 2)
+    doc["identity"] = {{"machine", snapshot.identity.machine},
+                       {"system_uuid", snapshot.identity.system_uuid},
+                       {"board_serial", snapshot.identity.board_serial},
+                       {"hypervisor", snapshot.identity.hypervisor}};
   Json sections = Json::array();
   for (const Section& s : snapshot.sections) {
     Json instances = Json::array();
@@ -187,6 +209,11 @@ ParseResult parse_snapshot(std::string_view text) {
     result.error = std::string("not valid JSON: ") + e.what();
     return result;
   }
+  return snapshot_from_json(doc);
+}
+
+ParseResult snapshot_from_json(const Json& doc) {
+  ParseResult result;
   try {
     result.snapshot = read_document(doc);
   } catch (const FormatError& e) {

@@ -12,6 +12,26 @@ wmi::Value Instance::get(std::string_view name) const {
   return wmi::Value::missing();
 }
 
+std::string Instance::text(std::initializer_list<std::string_view> names) const {
+  for (const std::string_view name : names) {
+    const wmi::Value v = get(name);
+    if (v.kind == wmi::Value::Kind::String && !v.string.empty()) return v.string;
+  }
+  return {};
+}
+
+std::int64_t Instance::number(std::string_view name) const {
+  const wmi::Value v = get(name);
+  if (v.kind == wmi::Value::Kind::Integer) return v.integer;
+  if (v.kind != wmi::Value::Kind::String || v.string.empty()) return 0;
+  std::int64_t n = 0;
+  for (const char c : v.string) {
+    if (c < '0' || c > '9' || n > (INT64_MAX - 9) / 10) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 std::vector<const Instance*> Section::kept() const {
   std::vector<const Instance*> out;
   for (const Instance& i : instances)
@@ -24,6 +44,35 @@ const Section* Snapshot::section(SectionId id) const {
   for (const Section& s : sections)
     if (s.label == label) return &s;
   return nullptr;
+}
+
+const std::vector<Instance>* Snapshot::instances_of(std::string_view class_name) const {
+  for (const Section& s : sections)
+    if (wmi::iequals(s.class_name, class_name)) return &s.instances;
+  return nullptr;
+}
+
+std::string Snapshot::first_text(std::string_view class_name,
+                                 std::initializer_list<std::string_view> names) const {
+  if (const auto* all = instances_of(class_name))
+    for (const Instance& i : *all)
+      if (auto t = i.text(names); !t.empty()) return t;
+  return {};
+}
+
+std::int64_t memory_total(const Snapshot& snapshot) {
+  std::int64_t total = 0;
+  if (const auto* modules = snapshot.instances_of("Win32_PhysicalMemory"))
+    for (const Instance& m : *modules)
+      if (const std::int64_t c = m.number("Capacity"); c > 0 && total <= INT64_MAX - c) total += c;
+  if (total > 0) return total;
+  if (const auto* systems = snapshot.instances_of("Win32_ComputerSystem"); systems && !systems->empty())
+    if (const std::int64_t bytes = systems->front().number("TotalPhysicalMemory"); bytes > 0) return bytes;
+  if (const auto* systems = snapshot.instances_of("Win32_OperatingSystem"); systems && !systems->empty())
+    if (const std::int64_t kib = systems->front().number("TotalVisibleMemorySize");
+        kib > 0 && kib <= INT64_MAX / 1024)
+      return kib * 1024;
+  return 0;
 }
 
 std::string iso_utc(long long seconds_since_epoch) {

@@ -23,13 +23,53 @@ jsonschema.Draft202012Validator.check_schema(schema)
 for path in sys.argv[2:]:
     jsonschema.validate(json.load(open(path)), schema, cls=jsonschema.Draft202012Validator)
 # The schema must refuse what the program refuses.
-bad = json.load(open(sys.argv[2])); bad["version"] = 2
+bad = json.load(open(sys.argv[2])); bad["version"] = 3
 try:
     jsonschema.validate(bad, schema, cls=jsonschema.Draft202012Validator)
     sys.exit("the schema accepted a newer version")
 except jsonschema.ValidationError:
     pass
+bad = json.load(open(sys.argv[2])); del bad["identity"]
+try:
+    jsonschema.validate(bad, schema, cls=jsonschema.Draft202012Validator)
+    sys.exit("the schema accepted a version 2 file without its identity")
+except jsonschema.ValidationError:
+    pass
 PY
+
+# Version 1 files (no identity) are still read, and written back as they were.
+python3 - "$out/desktop.rigview.json" "$out/v1.rigview.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1])); d["version"] = 1; del d["identity"]
+open(sys.argv[2], "w").write(json.dumps(d, indent=2) + "\n")
+PY
+"$cli" export --format json --snapshot "$out/v1.rigview.json" --out "$out/v1-again.rigview.json" || fail "a version 1 snapshot was refused"
+grep -q '"version": 1,' "$out/v1-again.rigview.json" || fail "a version 1 snapshot was not written back as version 1"
+if grep -q '"identity"' "$out/v1-again.rigview.json"; then fail "a version 1 snapshot gained an identity"; fi
+
+# The machine identity: /etc/machine-id of the scanned root hashed with the application id (HMAC-SHA256
+# keyed by the machine id, as systemd's application-specific ids), the id itself nowhere in the file.
+app_id=99a7ec7cd51745b0b3ecd76b49387b69
+mkdir -p "$out/root/etc"
+echo 0123456789abcdef0123456789abcdef > "$out/root/etc/machine-id"
+"$cli" scan --sysroot "$out/root" --out "$out/root.report" --snapshot-out "$out/root.rigview.json"
+python3 - "$out/root.rigview.json" "$app_id" <<'PY'
+import hashlib, hmac, json, sys
+machine = bytes.fromhex("0123456789abcdef0123456789abcdef")
+d = bytearray(hmac.new(machine, bytes.fromhex(sys.argv[2]), hashlib.sha256).digest()[:16])
+d[6] = (d[6] & 0x0F) | 0x40
+d[8] = (d[8] & 0x3F) | 0x80
+text = open(sys.argv[1]).read()
+got = json.loads(text)["identity"]["machine"]
+if got != d.hex(): sys.exit(f"machine identity {got!r}, expected {d.hex()}")
+if "0123456789abcdef0123456789abcdef" in text: sys.exit("the machine id itself is in the snapshot")
+PY
+if [ -r /etc/machine-id ] && command -v systemd-id128 > /dev/null; then
+  "$cli" scan --out "$out/live.report" --snapshot-out "$out/live.rigview.json"
+  expected="$(systemd-id128 machine-id --app-specific="$app_id")"
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["identity"]["machine"])' "$out/live.rigview.json" > "$out/live.id"
+  [ "$(cat "$out/live.id")" = "$expected" ] || fail "this machine's identity $(cat "$out/live.id") is not systemd's $expected"
+fi
 
 # diff: 0 for the same machine, 1 with the changes listed, 2 for a file it cannot read.
 "$cli" diff "$out/desktop.rigview.json" "$out/desktop.rigview.json" > "$out/same" || fail "diff of one file with itself did not exit 0"
@@ -42,7 +82,7 @@ grep -qx -- "+ CPU: AMD Ryzen 7 PRO 5850U with Radeon Graphics" "$out/changes" |
 
 # Damaged, foreign and newer files: a message naming the file and the reason, exit 2 for diff, 1 for export.
 head -c 300 "$out/desktop.rigview.json" > "$out/cut.rigview.json"
-sed 's/"version": 1/"version": 7/' "$out/desktop.rigview.json" > "$out/newer.rigview.json"
+sed 's/"version": 2/"version": 7/' "$out/desktop.rigview.json" > "$out/newer.rigview.json"
 status=0
 "$cli" diff "$out/cut.rigview.json" "$out/desktop.rigview.json" 2> "$out/err" || status=$?
 [ "$status" = 2 ] || fail "diff of a damaged file exited $status"
@@ -65,7 +105,9 @@ cmp -s "$out/again.rigview.json" "$out/desktop.rigview.json" || fail "the JSON e
 grep -q '<img alt="The virtual PC with the parts that were found lit" src="data:image/png;base64,iVBOR' "$out/pc.html" ||
   fail "the HTML export has no picture"
 
-# --anonymize blanks MAC addresses and serial numbers, and nothing else of the tree.
+# --anonymize blanks MAC addresses, serial numbers and the identity, and nothing else of the tree.
+"$cli" export --format json --anonymize --snapshot "$out/root.rigview.json" --out "$out/anon-root.rigview.json"
+grep -q '"machine": ""' "$out/anon-root.rigview.json" || fail "--anonymize kept the machine identity"
 "$cli" export --format json --anonymize --snapshot "$out/snapshot.rigview.json" --out "$out/anon.rigview.json"
 if grep -Eiq '"([0-9a-f]{2}:){5}[0-9a-f]{2}"' "$out/anon.rigview.json"; then fail "a MAC address is left"; fi
 "$cli" diff "$out/snapshot.rigview.json" "$out/anon.rigview.json" > "$out/anon-changes" || true

@@ -166,7 +166,7 @@ TEST(OpenSnapshot, ShowsItsHostAndPartsAndRefusesBadFiles) {
 
   // A damaged file and one of a newer format: said, naming the file, and nothing changes.
   std::string newer = snapshot::to_json(other);
-  const auto version = newer.find("\"version\": 1");
+  const auto version = newer.find("\"version\": 2");
   ASSERT_NE(version, std::string::npos);
   newer.replace(version, 12, "\"version\": 99");
   const std::pair<const char*, std::string> bad[] = {{"damaged.rigview.json", "{\"format\": \"rigview-snap"},

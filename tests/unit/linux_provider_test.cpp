@@ -196,6 +196,62 @@ TEST(SysRoot, NonRegularFilesAreNotRead) {
   EXPECT_EQ(section_lines(report, "Baseboard"), std::vector<std::string>{"0"});
 }
 
+// The system product: the SMBIOS UUID printed as the kernel prints it (first three fields stored
+// little-endian), else the kernel's copy; "not present" and "not set" UUIDs give none; the machine id
+// only hashed, and only when it is one.
+TEST(LinuxProvider, SystemProductIdentity) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> uuid;  // empty: no raw table
+    const char* product_uuid;        // /sys/class/dmi/id/product_uuid, nullptr: absent
+    const char* machine_id;          // /etc/machine-id, nullptr: absent
+    const char* want_uuid;           // nullptr: no UUID property
+    const char* want_machine;
+  };
+  const std::vector<std::uint8_t> raw = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
+                                         0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+  const Case cases[] = {
+      {"raw table", raw, "ignored", "0123456789abcdef0123456789abcdef",
+       "00112233-4455-6677-8899-aabbccddeeff", "844a129ac1b94021b5d6c77597c4e01f"},
+      {"not present", std::vector<std::uint8_t>(16, 0x00), nullptr, "uninitialized", nullptr, nullptr},
+      {"not set", std::vector<std::uint8_t>(16, 0xFF), nullptr, "00000000000000000000000000000000", nullptr,
+       nullptr},
+      {"kernel's copy",
+       {},
+       "4C4C4544-0042-3510-8052-B7C04F4E3332",
+       "0123456789ABCDEF0123456789ABCDEF\n",
+       "4c4c4544-0042-3510-8052-b7c04f4e3332",
+       "844a129ac1b94021b5d6c77597c4e01f"},
+      {"nothing readable", {}, nullptr, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    ScratchTree t;
+    if (!c.uuid.empty()) {
+      // One system record (length 0x19: through the wake-up type) with no strings, then the end.
+      std::vector<std::uint8_t> table = {1, 0x19, 1, 0, 0, 0, 0, 0};
+      table.resize(table.size() + c.uuid.size());
+      std::copy(c.uuid.begin(), c.uuid.end(), table.end() - static_cast<std::ptrdiff_t>(c.uuid.size()));
+      for (const std::uint8_t b : std::initializer_list<std::uint8_t>{6, 0, 0, 127, 4, 2, 0, 0, 0})
+        table.push_back(b);
+      std::ofstream(t.path("/sys/firmware/dmi/tables/DMI"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+    }
+    if (c.product_uuid) t.write("/sys/class/dmi/id/product_uuid", std::string(c.product_uuid) + "\n");
+    if (c.machine_id) t.write("/etc/machine-id", c.machine_id);
+    LinuxProvider provider(t.root());
+    const auto products = provider.instances("root\\cimv2", "Win32_ComputerSystemProduct");
+    ASSERT_EQ(products.size(), 1u) << c.name;
+    const wmi::Value uuid = products[0].get("UUID");
+    const wmi::Value machine = products[0].get("MachineIdentity");
+    EXPECT_EQ(uuid.kind == wmi::Value::Kind::Missing ? "(none)" : uuid.string,
+              c.want_uuid ? c.want_uuid : "(none)")
+        << c.name;
+    EXPECT_EQ(machine.kind == wmi::Value::Kind::Missing ? "(none)" : machine.string,
+              c.want_machine ? c.want_machine : "(none)")
+        << c.name;
+  }
+}
+
 // On this machine: PCI names come from the hardware database wherever it knows the device, and the
 // PCI id database is read only for the others.
 TEST(LinuxSources, PciNamesFromTheHardwareDatabase) {

@@ -107,8 +107,10 @@ TEST(Snapshot, DamagedOrForeignFilesAreRefusedWithTheReason) {
       {"[1, 2]", "not a Rigview snapshot"},
       {"44E444", "not valid JSON"},  // a number no type holds
       {replaced("\"rigview-snapshot\"", "\"other\""), "not a Rigview snapshot"},
-      {replaced("\"version\": 1", "\"version\": 2"), "format version 2 is newer than this program reads"},
-      {replaced("\"version\": 1", "\"version\": \"1\""), "\"version\" must be a whole number"},
+      {replaced("\"version\": 2", "\"version\": 3"), "format version 3 is newer than this program reads"},
+      {replaced("\"version\": 2", "\"version\": \"2\""), "\"version\" must be a whole number"},
+      {replaced("\"identity\": {", "\"identity\": 7, \"x\": {"), "\"identity\" must be an object"},
+      {replaced("\"machine\": \"\"", "\"machine\": 7"), "\"identity\": \"machine\" must be text"},
       {replaced("\"count\": 1", "\"count\": 40000"),
        "section 1: \"count\" must be a whole number from 0 to 32767"},
       {replaced("\"count\": 1", "\"count\": -1"), "\"count\" must be a whole number"},

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "scan/linux/dmi_identity.h"
+#include "scan/linux/machine_identity.h"
 #include "scan/linux/properties.h"
 #include "scan/linux/smbios_fields.h"
 #include "scan/linux/sources.h"
@@ -39,6 +40,30 @@ std::optional<std::string> system_serial(LinuxSources& src) {
   if (src.has_smbios(smbios::kSystem))
     return src.smbios_of_type(smbios::kSystem).front()->string(smbios::system_info::kSerialNumber);
   return src.root.text(std::string(kDmiId) + "product_serial");
+}
+
+// The system UUID in the form dmidecode and the kernel print it: the first three fields are stored
+// little-endian (SMBIOS 2.6 and later, which is every firmware still in use). All zero bytes mean "not
+// present", all 0xFF "not set": no UUID.
+std::optional<std::string> system_uuid(const SmbiosStructure& s) {
+  using smbios::system_info::kUuid;
+  if (s.formatted.size() < kUuid + 16) return std::nullopt;
+  const std::uint8_t* u = s.formatted.data() + kUuid;
+  bool zero = true, ones = true;
+  for (int i = 0; i < 16; ++i) {
+    zero = zero && u[i] == 0x00;
+    ones = ones && u[i] == 0xFF;
+  }
+  if (zero || ones) return std::nullopt;
+  constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += kHex[u[kOrder[i]] >> 4];
+    text += kHex[u[kOrder[i]] & 0x0F];
+  }
+  return text;
 }
 
 }  // namespace
@@ -84,6 +109,21 @@ std::vector<Instance> read_bios(LinuxSources& src) {
     out.push_back(std::move(bios));
   }
   return out;
+}
+
+// The identity of the machine as a whole: its SMBIOS UUID and serial number (readable by root only),
+// and the machine id hashed for Rigview (readable by everyone, never stored as it is).
+std::vector<Instance> read_system_product(LinuxSources& src) {
+  Instance product;
+  std::optional<std::string> uuid;
+  if (src.has_smbios(smbios::kSystem))
+    uuid = system_uuid(*src.smbios_of_type(smbios::kSystem).front());
+  else if (auto text = src.root.text(std::string(kDmiId) + "product_uuid"))
+    uuid = to_lower(*text);
+  add_text(product, "UUID", uuid);
+  add_text(product, "IdentifyingNumber", system_serial(src));
+  add_text(product, "MachineIdentity", machine_identity(src.root));
+  return {product};
 }
 
 std::vector<Instance> read_system_slots(LinuxSources& src) {

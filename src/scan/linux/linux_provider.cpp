@@ -13,7 +13,7 @@ struct ClassEntry {
   ClassReader read;
 };
 
-const std::array<ClassEntry, 33> kClasses = {{
+const std::array<ClassEntry, 34> kClasses = {{
     {"Win32_BaseBoard", read_baseboard},
     {"Win32_Battery", read_batteries},
     {"Win32_Bios", read_bios},
@@ -36,6 +36,7 @@ const std::array<ClassEntry, 33> kClasses = {{
     {"Win32_VideoController", read_video_controllers},
     {"Win32_CDROMDrive", read_cdrom_drives},
     {"Win32_ComputerSystem", read_computer_system},
+    {"Win32_ComputerSystemProduct", read_system_product},
     {"Win32_Processor", read_processors},
     {"Win32_FloppyDrive", read_floppy_drives},
     {"Win32_OperatingSystem", read_operating_system},

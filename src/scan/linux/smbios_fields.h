@@ -28,6 +28,7 @@ namespace system_info {
 inline constexpr std::size_t kManufacturer = 0x04;  // string
 inline constexpr std::size_t kProductName = 0x05;   // string
 inline constexpr std::size_t kSerialNumber = 0x07;  // string
+inline constexpr std::size_t kUuid = 0x08;          // 16 bytes (2.1+)
 }  // namespace system_info
 namespace baseboard {
 inline constexpr std::size_t kManufacturer = 0x04;  // string

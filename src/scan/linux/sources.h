@@ -81,6 +81,7 @@ using ClassReader = std::vector<wmi::Instance> (*)(LinuxSources&);
 // The class readers, one per class; each file of this folder defines those of one source.
 std::vector<wmi::Instance> read_baseboard(LinuxSources&);
 std::vector<wmi::Instance> read_bios(LinuxSources&);
+std::vector<wmi::Instance> read_system_product(LinuxSources&);
 std::vector<wmi::Instance> read_system_slots(LinuxSources&);
 std::vector<wmi::Instance> read_port_connectors(LinuxSources&);
 std::vector<wmi::Instance> read_enclosure(LinuxSources&);
