@@ -5,6 +5,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "util/prometheus_label.h"
 #include "util/text.h"
 
 namespace rigview::sensors {
@@ -87,15 +88,6 @@ Metric metric_of(Unit unit) {
     default:
       return {unit_name(unit), 1};
   }
-}
-
-std::string label_value(std::string_view text) {
-  std::string out;
-  for (char c : printable_text(text)) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -199,8 +191,8 @@ std::string prometheus_text(const std::vector<Row>& rows) {
       out += "# TYPE " + name + " gauge\n";
     }
     out += name + "{kind=\"" + std::string(part_kind_name(s.part.kind)) + "\",part=\"" +
-           label_value(s.part.display()) + "\",chip=\"" + label_value(s.chip) + "\",sensor=\"" +
-           label_value(s.label) + "\",file=\"" + label_value(s.file) + "\"} " +
+           prometheus_label(s.part.display()) + "\",chip=\"" + prometheus_label(s.chip) + "\",sensor=\"" +
+           prometheus_label(s.label) + "\",file=\"" + prometheus_label(s.file) + "\"} " +
            shortest(*r->value * metric.factor) + '\n';
   }
   return out;

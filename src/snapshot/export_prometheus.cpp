@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "snapshot/node_details.h"
-#include "util/text.h"
+#include "util/prometheus_label.h"
 
 namespace rigview::snapshot {
 namespace {
@@ -83,21 +83,6 @@ void per_instance(Writer& w, const Snapshot& snap, const Family& f, std::string_
 }
 
 }  // namespace
-
-std::string prometheus_label(std::string_view text) {
-  std::string out;
-  for (const char c : repair_utf8(text)) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '"')
-      out += "\\\"";
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
-  }
-  return out;
-}
 
 std::string export_prometheus(const Snapshot& snap) {
   Writer w;

@@ -11,7 +11,4 @@ namespace rigview::snapshot {
 
 std::string export_prometheus(const Snapshot& snapshot);
 
-// A label value as the text format wants it: backslash, double quote and line feed escaped.
-std::string prometheus_label(std::string_view text);
-
 }  // namespace rigview::snapshot
