@@ -92,9 +92,11 @@ class VirtualPcScene : public Scene {
     pc_.load_start();
     pc_.ViewAllParts();
     const float x = static_cast<float>(width) / 2, y = static_cast<float>(height) / 2;
-    pc_.view_press(rigview::kLeftButton, x, y - 21);
-    pc_.view_move(rigview::kLeftButton, x - 30, y + 9);
-    pc_.view_release();
+    // About 37 degrees: a drag of a fifth of the view's width.
+    const float d = static_cast<float>(width) * 0.073f;
+    pc_.view_press(rigview::kLeftButton, x + d, y - d - 21);
+    pc_.view_move(rigview::kLeftButton, x - d, y + d - 21);
+    pc_.view_release(x - d, y + d - 21);
   }
   void frame() override { pc_.RenderScene(); }
   std::size_t triangles() const override { return count(pc_.scene_root()); }

@@ -42,9 +42,9 @@ void BM_RenderViewAll(benchmark::State& state) {
   VirtualPc pc(s.init, s.util, kMedia);
   pc.load_start();
   pc.ViewAllParts();
-  pc.view_press(kLeftButton, 470, 300);
+  pc.view_press(kLeftButton, 570, 200);
   pc.view_move(kLeftButton, 440, 330);  // turned, so the inside shows
-  pc.view_release();
+  pc.view_release(440, 330);
   for (auto _ : state) pc.RenderScene();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -62,7 +62,7 @@ void BM_Pick(benchmark::State& state) {
   pc.ViewAllParts();
   for (auto _ : state) {
     pc.view_press(kRightButton, 470, 321);
-    pc.view_release();
+    pc.view_release(470, 321);
   }
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,13 @@ void view_all(QPainter& p) {
   p.drawPath(eye);
   p.drawEllipse(QPointF(16, 16), 4, 4);
 }
+void found_parts(QPainter& p) {  // a board with a tick: what the scan found
+  p.drawRect(QRectF(6, 9, 17, 15));
+  p.drawLine(QPointF(10, 13), QPointF(14, 13));
+  p.drawLine(QPointF(10, 17), QPointF(13, 17));
+  p.drawLine(QPointF(17, 18), QPointF(21, 23));
+  p.drawLine(QPointF(21, 23), QPointF(28, 10));
+}
 void zoom_in(QPainter& p) {
   magnifier(p);
   p.drawLine(QPointF(10, 13.5), QPointF(17, 13.5));
@@ -140,12 +147,25 @@ struct IconGlyph {
 };
 
 constexpr IconGlyph kGlyphs[] = {
-    {Command::BuildPc, build_pc}, {Command::Reset, reset},    {Command::FrontView, front_view},
-    {Command::ViewAll, view_all}, {Command::ZoomIn, zoom_in}, {Command::ZoomOut, zoom_out},
-    {Command::Lights, lights},    {Command::Color, colour},   {Command::Settings, settings},
-    {Command::Axes, axes},        {Command::Base, base},      {Command::UserGuide, help},
-    {Command::HomePage, web},     {Command::Store, store},    {Command::MoveUp, up},
-    {Command::MoveLeft, left},    {Command::MoveDown, down},  {Command::MoveRight, right},
+    {Command::BuildPc, build_pc},
+    {Command::Reset, reset},
+    {Command::FrontView, front_view},
+    {Command::ViewAll, view_all},
+    {Command::FoundParts, found_parts},
+    {Command::ZoomIn, zoom_in},
+    {Command::ZoomOut, zoom_out},
+    {Command::Lights, lights},
+    {Command::Color, colour},
+    {Command::Settings, settings},
+    {Command::Axes, axes},
+    {Command::Base, base},
+    {Command::UserGuide, help},
+    {Command::HomePage, web},
+    {Command::Store, store},
+    {Command::MoveUp, up},
+    {Command::MoveLeft, left},
+    {Command::MoveDown, down},
+    {Command::MoveRight, right},
 };
 
 QPixmap draw(Glyph glyph, bool hover) {

@@ -449,7 +449,6 @@ void Frmmain::run(Command c) {
   if (!pc_ || !pc_->model_ready()) return;
   for (const CameraMove& m : kCameraMoves)
     if (m.command == c) {
-      camera_moved_ = true;
       pc_->camera_command(m.camera);
       update_caption();
       return;
@@ -469,6 +468,9 @@ void Frmmain::run(Command c) {
       break;
     case Command::ViewAll:
       pc_->ViewAllParts();
+      break;
+    case Command::FoundParts:
+      pc_->FoundParts();
       break;
     case Command::Lights:
       util_->ToggleSecondLight([this](bool on) { set_indicator(kSecondLightIndicator, on); });
@@ -596,10 +598,10 @@ bool Frmmain::load(const SplashProgress& splash) {
       QApplication::restoreOverrideCursor();
   };
   pc_ = std::make_unique<VirtualPc>(init_, *util_, media, events);
-  pc_->camera_pan_x = settings.camera_pan_x;
-  pc_->camera_pan_y = settings.camera_pan_y;
+  pc_->camera.pan_x = settings.camera_pan_x;
+  pc_->camera.pan_y = settings.camera_pan_y;
   pc_->background_colour = settings.background_colour;
-  pc_->camera_zoom = -10;
+  pc_->camera.zoom = -10;
   PicGR_->set_model(pc_.get());
   if (splash) splash(3);
   pc_->load_start();
@@ -706,6 +708,7 @@ void Frmmain::mnuslpc_Click() {
     std::istringstream empty;
     build_tree(empty, host.name, host.ip, inventory_, *pc_);
   }
+  pc_->keep_found_parts();
   show_tree();
   reopen_nodes(expanded);
   pc_->RenderScene();
@@ -803,25 +806,15 @@ void Frmmain::resize_view(QSize size) {
   dev->resize(size.width(), size.height());
   dev->SetViewport({0, 0, unsigned(size.width()), unsigned(size.height()), 0, 1});
   init_.set_client_size(size.width(), size.height());
-  // A new aspect ratio: the projection follows, and the eye stays where the commands put it.
-  if (camera_moved_) {
-    pc_->zoom_in();
-  } else {
-    util_->ApplyDefaultScene();
-    dev->SetRenderState(engine::RenderState::Ambient, VirtualPc::kModelAmbient);
-  }
+  // A new aspect ratio: the projection and the eye's distance follow.
+  pc_->zoom_in();
   pc_->RenderScene();
 }
 
 void Frmmain::front_view() {
   if (engine::CD3DFrame* root = pc_->model_root()) root->SetMatrix(front_matrix_);
-  pc_->camera_zoom = -10;
-  pc_->camera_pan_x = 0;
-  pc_->camera_pan_y = 0;
-  camera_moved_ = false;
-  util_->ApplyDefaultScene();
-  if (engine::Device* dev = init_.device())
-    dev->SetRenderState(engine::RenderState::Ambient, VirtualPc::kModelAmbient);
+  pc_->camera = Camera{};
+  pc_->zoom_in();
   pc_->RenderScene();
 }
 
@@ -935,6 +928,7 @@ void Frmmain::show_snapshot(snapshot::Snapshot snap, const std::filesystem::path
   const QStringList expanded = open_node_keys();
   pc_->ResetVirtualView();
   const ReadResult read = snapshot::build_from_snapshot(snap, inventory_, *pc_);
+  pc_->keep_found_parts();
   snapshot_ = std::move(snap);
   changes_.reset();
   show_tree();
@@ -1008,9 +1002,9 @@ void Frmmain::closeEvent(QCloseEvent* e) {
   if (pc_) {
     Settings s = settings_;  // what this program does not change (the label mode) goes back as it came
     s.wmi_namespace = wmi_namespace_;
-    s.camera_zoom = pc_->camera_zoom;
-    s.camera_pan_x = pc_->camera_pan_x;
-    s.camera_pan_y = pc_->camera_pan_y;
+    s.camera_zoom = pc_->camera.zoom;
+    s.camera_pan_x = pc_->camera.pan_x;
+    s.camera_pan_y = pc_->camera.pan_y;
     s.background_colour = pc_->background_colour;
     const auto path = folders_.program / "tvrsc.ini";
     if (const WriteResult saved = write_settings(path, s); !saved.ok())

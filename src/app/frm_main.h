@@ -196,7 +196,6 @@ class Frmmain : public QMainWindow {
   std::unique_ptr<PartHighlight> highlight_;
   std::unordered_map<std::string, QTreeWidgetItem*> tree_items_;  // by node key
   bool selecting_from_view_ = false;
-  bool camera_moved_ = false;  // a zoom or move command put the eye at the camera values
   engine::Matrix front_matrix_;
   QLabel* Label1_;                                     // the part-name field in the top bar
   QLabel *Label2_, *Label3_;                           // status bar: the host name, the network address

@@ -11,7 +11,8 @@
 namespace rigview::app {
 namespace {
 
-// The view's keys: arrows swing the camera as the pan pad does, + and - zoom, Home is the front view.
+// The view's keys: arrows swing the camera as the pan pad does, + and - zoom, Home is the front view, F
+// the found parts.
 struct KeyCommand {
   int key;
   Command command;
@@ -21,6 +22,7 @@ constexpr KeyCommand kKeyCommands[] = {
     {Qt::Key_Left, Command::MoveLeft}, {Qt::Key_Right, Command::MoveRight},
     {Qt::Key_Plus, Command::ZoomIn},   {Qt::Key_Equal, Command::ZoomIn},
     {Qt::Key_Minus, Command::ZoomOut}, {Qt::Key_Home, Command::FrontView},
+    {Qt::Key_F, Command::FoundParts},
 };
 
 constexpr int kNotch = 120;  // one wheel notch in eighths of a degree
@@ -88,7 +90,6 @@ void PicGR::mousePressEvent(QMouseEvent* e) {
   if (!pc_) return;
   const QPointF p = device_point(e->position());
   pc_->view_press(buttons(e->buttons()), float(p.x()), float(p.y()));
-  if (hooks_.pressed) hooks_.pressed();
 }
 
 void PicGR::mouseMoveEvent(QMouseEvent* e) {
@@ -97,8 +98,11 @@ void PicGR::mouseMoveEvent(QMouseEvent* e) {
   pc_->view_move(buttons(e->buttons()), float(p.x()), float(p.y()));
 }
 
-void PicGR::mouseReleaseEvent(QMouseEvent*) {
-  if (pc_) pc_->view_release();
+void PicGR::mouseReleaseEvent(QMouseEvent* e) {
+  if (!pc_) return;
+  const QPointF p = device_point(e->position());
+  // A click names the part under it; a drag names nothing.
+  if (pc_->view_release(float(p.x()), float(p.y())) && hooks_.pressed) hooks_.pressed();
 }
 
 void PicGR::wheelEvent(QWheelEvent* e) {

@@ -17,7 +17,7 @@ namespace rigview::app {
 
 class PicGR : public QWidget {
  public:
-  // What the view tells the window: a press that may have named a part, a command from the wheel or a
+  // What the view tells the window: a click that may have named a part, a command from the wheel or a
   // key, and a new size in device pixels.
   struct Hooks {
     std::function<void()> pressed;
@@ -40,7 +40,7 @@ class PicGR : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent*) override;

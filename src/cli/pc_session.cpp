@@ -91,11 +91,13 @@ PcSession::PcSession(const PcOptions& o) {
     InventoryState inventory;
     const LocalHost host = read_local_host();
     build_tree(*report, host.name, host.ip, inventory, *pc_);
+    pc_->keep_found_parts();
   }
   if (o.snapshot) {
     pc_->ResetVirtualView();
     InventoryState inventory;
     snapshot::build_from_snapshot(*o.snapshot, inventory, *pc_);
+    pc_->keep_found_parts();
   }
   if (!scanned.empty()) std::filesystem::remove_all(scanned, ec);
   for (const std::string& c : o.commands) {
@@ -115,6 +117,8 @@ PcSession::PcSession(const PcOptions& o) {
       pc_->ResetVirtualView();
     else if (c == "viewall")
       pc_->ViewAllParts();
+    else if (c == "found")
+      pc_->FoundParts();
     else if (c == "base")
       pc_->ToggleBasePlate();
     else if (c == "axes")
@@ -127,7 +131,7 @@ PcSession::PcSession(const PcOptions& o) {
   for (const Drag& d : o.drags) {
     pc_->view_press(d.button, d.x0, d.y0);
     pc_->view_move(d.button, d.x1, d.y1);
-    pc_->view_release();
+    pc_->view_release(d.x1, d.y1);
   }
 }
 

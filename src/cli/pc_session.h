@@ -26,7 +26,7 @@ struct PcOptions {
   std::optional<std::string> report;             // a report file to build from
   const snapshot::Snapshot* snapshot = nullptr;  // or an opened snapshot
   bool scan = false;                             // or a fresh scan of this machine
-  std::vector<std::string> commands;             // in out up down left right reset viewall base axes lights
+  std::vector<std::string> commands;  // in out up down left right reset viewall found base axes lights
   std::vector<Drag> drags;
   std::uint32_t background = 0;
   bool opengl = false;  // draw with the OpenGL device (any renderer, software ones too) instead of ours

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: rigview-cli pick X Y [--size WxH] [--report FILE | --scan] [--do CMD]... [--drag "
     "X0,Y0,X1,Y1]...\n"
-    "Presses the mouse at pixel (X, Y) of the virtual PC's view and prints the frame and part found there.\n";
+    "Clicks the mouse at pixel (X, Y) of the virtual PC's view and prints the frame and part found there.\n";
 
 const cmdline::CommandDef kCommand{
     .options = {"--size", "--device", "--report", "--scan", "--do", "--drag", "--help", "--version"},
@@ -27,7 +27,7 @@ int run_pick(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     const float y = *cmdline::parse_coordinate(args.positional()[1]);
     PcSession session(options);
     session.pc().view_press(kLeftButton, x, y);
-    session.pc().view_release();
+    session.pc().view_release(x, y);
     out << session.pc().picked_part_name() << '\n' << session.pc().label1() << '\n';
     return 0;
   });

@@ -13,8 +13,8 @@
 namespace rigview::cmdline {
 namespace {
 
-constexpr std::string_view kCameraCommands[] = {"in",    "out",     "up",   "down", "left",  "right",
-                                                "reset", "viewall", "base", "axes", "lights"};
+constexpr std::string_view kCameraCommands[] = {"in",    "out",     "up",    "down", "left", "right",
+                                                "reset", "viewall", "found", "base", "axes", "lights"};
 
 struct NamedView {
   std::string_view name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/pick.h"
@@ -99,14 +100,19 @@ void VirtualPc::load_start() {
     const Vec3 at = slots_[i]->GetPosition();
     slots_[i]->SetPosition({at.x + p.x, at.y + p.y, at.z + p.z});
   }
-  if (dev) dev->SetRenderState(RenderState::Ambient, kModelAmbient);
   scene_root_ = NewChildFrame(nullptr);
   found_frame_ = nullptr;
   auto holder = NewChildFrame(scene_root_.get());
   for (const auto& slot : slots_) model_root_->AddChild(slot);
   holder->AddChild(model_root_);
+  measure_slots();
+  zoom_in();
   yield();
   ResetVirtualView();
+  keep_found_parts();
+  // The camera as the caller set it (the stored pans), within the limits the model gives.
+  camera = sanitized(camera, camera_limits(), view_aspect());
+  zoom_in();
   RenderScene();
   rotation_target_ = model_root_.get();
   model_ready_ = true;
@@ -124,6 +130,25 @@ void VirtualPc::ResetVirtualView() {
   for (std::string_view name : kRestoredObjects) restoreobject(std::string(name));
   yield();
   apply_reset_column(*this);
+  RenderScene();
+}
+
+namespace {
+// The toggles' slots: no preset switches them, and they are no part of the machine the camera keeps
+// out of (the base plate is a floor far wider than the model).
+bool toggled_slot(std::string_view name) {
+  return name == "slot_base1" || name == "slot_cad_xyz";
+}
+}  // namespace
+
+void VirtualPc::keep_found_parts() {
+  found_.assign(slots_.size(), false);
+  for (std::size_t i = 0; i < slots_.size(); ++i) found_[i] = slots_[i]->Enabled;
+}
+
+void VirtualPc::FoundParts() {
+  for (std::size_t i = 0; i < slots_.size() && i < found_.size(); ++i)
+    if (!toggled_slot(kSlotTable[i].name)) slots_[i]->Enabled = found_[i];
   RenderScene();
 }
 
@@ -164,7 +189,7 @@ void VirtualPc::RenderScene() {
       break;
     case CooperativeLevel::DeviceNotReset:
       dev->Reset();
-      util_.ApplyDefaultScene();
+      zoom_in();  // the same camera and light as before the device was lost
       yield();
       break;
     case CooperativeLevel::DeviceLost:
@@ -177,40 +202,66 @@ void VirtualPc::RenderScene() {
   util_.PresentFrame();
 }
 
+float VirtualPc::view_aspect() const {
+  return D3DUtil::aspect_for(init_.client_width(), init_.client_height());
+}
+
 void VirtualPc::zoom_in() {
   util_.ApplyDefaultScene();
   if (Device* dev = init_.device()) dev->SetRenderState(RenderState::Ambient, kModelAmbient);
-  util_.SetCameraView({camera_pan_x, camera_pan_y, camera_zoom}, {0, 0, 0}, {0, 1, 0});
+  util_.SetCameraView(camera.eye(view_aspect()), camera.target, {0, 1, 0});
 }
 
 void VirtualPc::camera_command(CameraCommand command) {
-  switch (command) {
-    case CameraCommand::In:
-      camera_zoom += 1;
-      break;
-    case CameraCommand::Out:
-      camera_zoom -= 1;
-      break;
-    case CameraCommand::Left:
-      camera_pan_x += 1;
-      break;
-    case CameraCommand::Right:
-      camera_pan_x -= 1;
-      break;
-    case CameraCommand::Up:
-      camera_pan_y -= 1;
-      break;
-    case CameraCommand::Down:
-      camera_pan_y += 1;
-      break;
-  }
+  camera = after_command(camera, command, camera_limits(), view_aspect());
   zoom_in();
   RenderScene();
 }
 
-// A drag of len pixels turns the model by len / sqrt(len^2 + r^2) radians: about 1/r radian a pixel for
-// small drags, never a whole radian however long the drag.
-constexpr float kTrackballRadius = 50;
+// Each slot's bounding sphere in the model's own space, its files and the frames it holds together.
+void VirtualPc::measure_slots() {
+  slot_spheres_.assign(slots_.size(), {});
+  struct Step {
+    const CD3DFrame* frame;
+    Matrix to_model;
+  };
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    std::vector<Vec3> points;
+    std::vector<Step> todo{{slots_[i].get(), slots_[i]->GetMatrix()}};
+    while (!todo.empty()) {
+      const Step step = todo.back();
+      todo.pop_back();
+      for (const MeshPtr& mesh : step.frame->meshes())
+        if (mesh && mesh->mesh)
+          for (const MeshVertex& v : mesh->mesh->vertices)
+            points.push_back(transform_coord(v.position, step.to_model));
+      for (const FramePtr& child : step.frame->children())
+        todo.push_back({child.get(), child->GetMatrix() * step.to_model});
+    }
+    if (points.empty()) continue;
+    for (const Vec3& p : points) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    Sphere& s = slot_spheres_[i];
+    s.centre = (low + high) * 0.5f;
+    for (const Vec3& p : points) s.radius = std::max(s.radius, length(p - s.centre));
+  }
+}
+
+CameraLimits VirtualPc::camera_limits() const {
+  CameraLimits limits;
+  std::optional<Sphere> model;
+  for (std::size_t i = 0; i < slots_.size() && i < slot_spheres_.size(); ++i)
+    if (slots_[i]->Enabled && slot_spheres_[i].radius > 0 && !toggled_slot(kSlotTable[i].name))
+      model = model ? enclosing(*model, slot_spheres_[i]) : slot_spheres_[i];
+  if (!model || !model_root_) return limits;
+  // The model turns about its own origin: its sphere's centre goes along.
+  limits.model_centre = transform_coord(model->centre, model_root_->GetMatrix());
+  limits.model_radius = model->radius;
+  return limits;
+}
 
 void VirtualPc::RotateTrackBall(std::int16_t x, std::int16_t y) {
   const auto dx = static_cast<float>(static_cast<std::int16_t>(x - last_mouse_x_));
@@ -218,9 +269,8 @@ void VirtualPc::RotateTrackBall(std::int16_t x, std::int16_t y) {
   last_mouse_x_ = x;
   last_mouse_y_ = y;
   const float len = std::sqrt(dx * dx + dy * dy);
-  const float h = std::sqrt(len * len + kTrackballRadius * kTrackballRadius);
-  if (len == 0 || h == 0 || !rotation_target_ || !scene_root_) return;
-  const float angle = len / h;
+  if (len == 0 || !rotation_target_ || !scene_root_) return;
+  const float angle = trackball_angle(len, init_.client_width());
   const Vec3 a{-dy / len, -dx / len, 0};
   Device* dev = init_.device();
   if (!dev) return;
@@ -237,26 +287,52 @@ void VirtualPc::view_press(int, float x, float y) {
   dragging_ = true;
   last_mouse_x_ = round_pixel(x);
   last_mouse_y_ = round_pixel(y);
-  pick_on_press(x, y);
+  gesture_.press(x, y);
 }
 
 void VirtualPc::view_move(int buttons, float x, float y) {
   if (!dragging_) return;
-  if (buttons == kLeftButton) RotateTrackBall(round_pixel(x), round_pixel(y));
+  // Within a click's reach nothing moves, so a click never turns the model it names a part of.
+  if (!gesture_.move(x, y)) return;
+  if (buttons == kLeftButton)
+    RotateTrackBall(round_pixel(x), round_pixel(y));
+  else if (buttons & (kRightButton | kMiddleButton))
+    pan_view(round_pixel(x), round_pixel(y));
   RenderScene();
+}
+
+bool VirtualPc::view_release(float x, float y) {
+  if (!dragging_) return false;
+  dragging_ = false;
+  if (!gesture_.release(x, y)) return false;
+  pick_on_click(gesture_.press_x(), gesture_.press_y());
+  return true;
+}
+
+void VirtualPc::pan_view(std::int16_t x, std::int16_t y) {
+  const auto dx = static_cast<float>(static_cast<std::int16_t>(x - last_mouse_x_));
+  const auto dy = static_cast<float>(static_cast<std::int16_t>(y - last_mouse_y_));
+  last_mouse_x_ = x;
+  last_mouse_y_ = y;
+  camera = after_pan(camera, dx, dy, init_.client_width(), init_.client_height(), camera_limits(),
+                     D3DUtil::kFieldOfView);
+  zoom_in();
 }
 
 void VirtualPc::view_paint() {
   if (model_ready_) RenderScene();
 }
 
-void VirtualPc::pick_on_press(float x, float y) {
+void VirtualPc::pick_on_click(float x, float y) {
   Device* dev = init_.device();
   if (!model_ready_ || !dev || !model_root_) return;
   CD3DPick pick;
-  if (!pick.ViewportPick(*dev, *model_root_, x, y)) return;
-  const int i = pick.FindNearest();
-  if (i < 0) return;
+  const int i = pick.ViewportPick(*dev, *model_root_, x, y) ? pick.FindNearest() : -1;
+  if (i < 0) {  // empty space: nothing is named
+    picked_part_name_.clear();
+    label1_.clear();
+    return;
+  }
   picked_part_name_ = pick.GetFrame(i)->ObjectName;
   if (!picked_part_name_.empty()) find_part();
 }

@@ -10,6 +10,8 @@
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
 #include "model/slot_switches.h"
+#include "virtual_pc/camera.h"
+#include "virtual_pc/pointer_gesture.h"
 
 namespace rigview {
 
@@ -34,7 +36,6 @@ struct ModelEvents {
   std::function<void(bool busy)> busy_pointer;
 };
 
-enum class CameraCommand { In, Out, Left, Right, Up, Down };
 enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
 class VirtualPc : public SlotSwitchboard {
@@ -44,19 +45,27 @@ class VirtualPc : public SlotSwitchboard {
   void load_start();
   void ViewAllParts();
   void ResetVirtualView();
+  // The slots as the last build left them (after loading, before any): what the shown machine has.
+  void FoundParts();
+  // Called once a build has switched the slots: what FoundParts brings back.
+  void keep_found_parts();
   void ToggleBasePlate();
   void ToggleAxisMarker();
   void restoreobject(const std::string& name);
 
   void RenderScene();
+  // Puts the scene's state and the camera on the device: the default scene, the model's ambient level
+  // and the view from `camera`. Does not draw.
   void zoom_in();
   void camera_command(CameraCommand command);  // the zoom and move commands: change, zoom_in, RenderScene
   void RotateTrackBall(std::int16_t x, std::int16_t y);
 
-  // The 3D view's mouse and paint handlers, in pixels.
+  // The 3D view's mouse and paint handlers, in pixels. A drag with the left button turns the model, with
+  // the right or middle one pans; a click (press and release in one place) names the part under it, and
+  // the release says whether it was one.
   void view_press(int buttons, float x, float y);
   void view_move(int buttons, float x, float y);
-  void view_release() { dragging_ = false; }
+  bool view_release(float x, float y);
   void view_paint();
   void find_part();
 
@@ -73,7 +82,11 @@ class VirtualPc : public SlotSwitchboard {
   engine::CD3DFrame* scene_root() const { return scene_root_.get(); }
   engine::CD3DFrame* slot_frame(std::string_view name) const;
 
-  float camera_zoom = -10, camera_pan_x = 0, camera_pan_y = 0;
+  // The camera the first picture and every later one are drawn from; its limits, set by assembly.
+  Camera camera;
+  // Where the eye may go: outside the sphere of the parts shown now, in the model's present turn.
+  CameraLimits camera_limits() const;
+  float view_aspect() const;
   std::uint32_t background_colour = 0;  // 0x00RRGGBB
 
   static constexpr std::uint32_t kModelAmbient = 0x90909090;
@@ -82,7 +95,9 @@ class VirtualPc : public SlotSwitchboard {
   void yield() {
     if (events_.yield) events_.yield();
   }
-  void pick_on_press(float x, float y);
+  void pick_on_click(float x, float y);
+  void pan_view(std::int16_t x, std::int16_t y);
+  void measure_slots();
 
   engine::D3DInit& init_;
   engine::D3DUtil& util_;
@@ -95,7 +110,10 @@ class VirtualPc : public SlotSwitchboard {
   bool model_loading_ = false, model_ready_ = false;
   bool base_plate_shown_ = true, axis_marker_shown_ = true;
   bool dragging_ = false;
+  PointerGesture gesture_;
   std::int16_t last_mouse_x_ = 0, last_mouse_y_ = 0;
+  std::vector<Sphere> slot_spheres_;  // by slot, in the model's own space
+  std::vector<bool> found_;           // by slot, in table order
   std::string picked_part_name_, label1_;
 };
 

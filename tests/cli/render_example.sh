@@ -28,6 +28,10 @@ if "$cli" render "$data/x/lit_cube.x" 2>/dev/null; then echo "no --out was accep
 "$cli" render --out "$out/pc.png" --size 320x240 --report "$data/desktop.report" --do viewall --do in \
   --drag 160,100,150,140
 [ "$(od -An -tu1 -j16 -N8 "$out/pc.png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 64 0 0 0 240" ]
+# Found parts after view-all gives back the picture after the build, to the byte.
+"$cli" render --out "$out/built.png" --report "$data/desktop.report"
+"$cli" render --out "$out/found.png" --report "$data/desktop.report" --do viewall --do found
+cmp -s "$out/built.png" "$out/found.png" || { echo "viewall then found differs from the built picture"; exit 1; }
 # A front USB socket under the pointer once every part is shown; nothing named there before.
 [ "$("$cli" pick 315 445 --do viewall)" = "$(printf 'Frame5Cube_1211\nUSB 9 (Front)')" ]
 [ "$("$cli" pick 315 445 | tr -d '\n')" = "" ]

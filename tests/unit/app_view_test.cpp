@@ -25,6 +25,7 @@
 #include "app/tree_icons.h"
 #include "frm_main_fixture.h"
 #include "model/identification_table.h"
+#include "model/slot_table.h"
 
 namespace rigview::app {
 namespace {
@@ -39,7 +40,7 @@ std::string key_of(const QTreeWidgetItem* item) {
   return item ? item->data(0, Qt::UserRole).toString().toStdString() : "";
 }
 
-TEST(PartClick, APressNamesThePartAndSelectsItsTreeNode) {
+TEST(PartClick, AClickNamesThePartAndSelectsItsTreeNode) {
   TempFolders folders;
   Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
   ASSERT_TRUE(window.load());
@@ -50,12 +51,11 @@ TEST(PartClick, APressNamesThePartAndSelectsItsTreeNode) {
   for (int y = 8; y < view->height() && named.size() < 4; y += 14)
     for (int x = 8; x < view->width() && named.size() < 4; x += 14) {
       const std::string before = window.model()->picked_part_name();
-      QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, y));
+      QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(x, y));
       const std::string caption = caption_of(window.model()->picked_part_name());
-      const QString shown = window.label1();  // read at once: no other command has run
-      QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, y));
+      const QString shown = window.label1();
       if (window.model()->picked_part_name() == before || caption.empty()) continue;
-      EXPECT_EQ(shown.toStdString(), caption) << "press at " << x << "," << y;
+      EXPECT_EQ(shown.toStdString(), caption) << "click at " << x << "," << y;
       const auto node = part_node(caption);
       if (!node || named.count(caption)) continue;
       QTreeWidgetItem* category = window.tree_item(std::string(node->category_key));
@@ -67,8 +67,8 @@ TEST(PartClick, APressNamesThePartAndSelectsItsTreeNode) {
       EXPECT_GT(window.details()->rowCount(), 0) << caption << ": the details pane shows the node";
       named.insert(caption);
     }
-  EXPECT_GE(named.size(), 2u) << "presses over the view name parts of at least two kinds";
-  EXPECT_FALSE(window.highlight()->active()) << "a press selects the node without lighting the part up";
+  EXPECT_GE(named.size(), 2u) << "clicks over the view name parts of at least two kinds";
+  EXPECT_FALSE(window.highlight()->active()) << "a click selects the node without lighting the part up";
 }
 
 TEST(PartClick, CaptionsFindTheirTreeCategories) {
@@ -145,13 +145,13 @@ TEST(ViewInput, WheelNotchesAndKeysMoveTheCamera) {
     QApplication::sendEvent(view, &e);
   };
   wheel(120);
-  EXPECT_EQ(pc.camera_zoom, -9) << "one notch up zooms in one step";
+  EXPECT_EQ(pc.camera.zoom, -9) << "one notch up zooms in one step";
   wheel(-240);
-  EXPECT_EQ(pc.camera_zoom, -11) << "two notches down, two steps out";
+  EXPECT_EQ(pc.camera.zoom, -11) << "two notches down, two steps out";
   wheel(60);
-  EXPECT_EQ(pc.camera_zoom, -11) << "half a notch waits";
+  EXPECT_EQ(pc.camera.zoom, -11) << "half a notch waits";
   wheel(60);
-  EXPECT_EQ(pc.camera_zoom, -10);
+  EXPECT_EQ(pc.camera.zoom, -10);
 
   struct KeyCase {
     int key;
@@ -159,12 +159,12 @@ TEST(ViewInput, WheelNotchesAndKeysMoveTheCamera) {
   };
   const KeyCase keys[] = {{Qt::Key_Plus, -9, 0, 0},   {Qt::Key_Minus, -10, 0, 0}, {Qt::Key_Up, -10, 0, -1},
                           {Qt::Key_Left, -10, 1, -1}, {Qt::Key_Down, -10, 1, 0},  {Qt::Key_Right, -10, 0, 0}};
-  pc.camera_pan_x = pc.camera_pan_y = 0;
+  pc.camera.pan_x = pc.camera.pan_y = 0;
   for (const KeyCase& k : keys) {
     QTest::keyClick(view, Qt::Key(k.key));
-    EXPECT_EQ(pc.camera_zoom, k.zoom) << k.key;
-    EXPECT_EQ(pc.camera_pan_x, k.pan_x) << k.key;
-    EXPECT_EQ(pc.camera_pan_y, k.pan_y) << k.key;
+    EXPECT_EQ(pc.camera.zoom, k.zoom) << k.key;
+    EXPECT_EQ(pc.camera.pan_x, k.pan_x) << k.key;
+    EXPECT_EQ(pc.camera.pan_y, k.pan_y) << k.key;
   }
 }
 
@@ -195,6 +195,31 @@ TEST(ViewInput, ShortcutsAndAccessKeys) {
   }
 }
 
+// "Found parts" (the view's key F) brings back what the scan found after View all: the same picture as
+// after the build.
+TEST(ViewInput, FoundPartsKeyBringsBackTheScan) {
+  TempFolders folders;
+  Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
+  ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
+  window.mnuslpc_Click();
+  const VirtualPc& pc = *window.model();
+  auto switched_on = [&] {
+    std::vector<bool> on;
+    for (const SlotRow& row : kSlotTable) on.push_back(pc.is_slot_on(row.name));
+    return on;
+  };
+  const std::vector<bool> found = switched_on();
+  const QImage built = window.view()->frame();
+  window.run(Command::ZoomOut);
+  window.run(Command::ViewAll);
+  window.run(Command::ZoomIn);
+  ASSERT_NE(switched_on(), found);
+  QTest::keyClick(window.view(), Qt::Key_F);
+  EXPECT_EQ(switched_on(), found);
+  EXPECT_EQ(window.view()->frame(), built);
+}
+
 TEST(FrontView, TurnsTheModelAndTheCameraBackToTheirStart) {
   TempFolders folders;
   Frmmain window(folders, nullptr, ignore_messages, engine::reference_only_device_factory);
@@ -217,8 +242,8 @@ TEST(FrontView, TurnsTheModelAndTheCameraBackToTheirStart) {
   ASSERT_NE(view->frame(), start);
   QTest::keyClick(view, Qt::Key_Home);
   EXPECT_EQ(window.model()->model_root()->GetMatrix(), start_matrix);
-  EXPECT_EQ(window.model()->camera_zoom, -10);
-  EXPECT_EQ(window.model()->camera_pan_x, 0);
+  EXPECT_EQ(window.model()->camera.zoom, -10);
+  EXPECT_EQ(window.model()->camera.pan_x, 0);
   EXPECT_EQ(view->frame(), start) << "the picture of the start again";
   // The Reset command leaves the turn alone; Front view is a command of its own.
   QTest::mousePress(view, Qt::LeftButton, {}, from);

@@ -185,7 +185,7 @@ TEST(Commands, TabMenusInOrder) {
   EXPECT_EQ(main[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   EXPECT_EQ(main[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(entries(w.tab_menu("Scan")), (QStringList{"Build PC", "Scan with administrator rights…"}));
-  EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Front view", "Move", "Zoom"}));
+  EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Front view", "Move", "Zoom", "Found parts"}));
   EXPECT_EQ(entries(w.tab_menu("PC")->actions()[2]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
   EXPECT_EQ(entries(w.tab_menu("Configure")), (QStringList{"Settings", "Backcolor"}));
   EXPECT_EQ(w.tab_menu("Home"), nullptr) << "Home switches panels, it has no menu";
@@ -237,18 +237,18 @@ TEST(Commands, CameraCommandsMoveTheEye) {
   Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   ASSERT_TRUE(w.load());
   VirtualPc& pc = *w.model();
-  pc.camera_zoom = -10;
-  pc.camera_pan_x = 0;
-  pc.camera_pan_y = 0;
+  pc.camera = Camera{};
   for (int i = 0; i < 10; ++i) w.run(Command::ZoomIn);
-  EXPECT_EQ(pc.camera_zoom, 0) << "ten In from -10 reach 0";
+  EXPECT_GT(pc.camera.zoom, -10) << "In comes nearer";
+  EXPECT_LT(pc.camera.zoom, 0) << "and stops before the eye is inside the model";
+  const float zoom = pc.camera.zoom;
   w.run(Command::MoveUp);
   w.run(Command::MoveLeft);
-  EXPECT_EQ(pc.camera_pan_y, -1) << "Up lowers the eye's y";
-  EXPECT_EQ(pc.camera_pan_x, 1) << "Left raises the eye's x";
+  EXPECT_EQ(pc.camera.pan_y, -1) << "Up lowers the eye's y";
+  EXPECT_EQ(pc.camera.pan_x, 1) << "Left raises the eye's x";
   // The menu entry runs the same command as the toolbar button.
   w.tab_menu("PC")->actions()[3]->menu()->actions()[1]->trigger();  // Zoom > Out
-  EXPECT_EQ(pc.camera_zoom, -1);
+  EXPECT_EQ(pc.camera.zoom, zoom - 1);
 }
 
 // Stands in for the desktop's URL handler, so the test sees which page a command opens.

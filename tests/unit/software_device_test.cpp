@@ -643,7 +643,7 @@ Image virtual_pc_picture(int threads, int width, int height) {
   const float x = static_cast<float>(width) / 2, y = static_cast<float>(height) / 2;
   pc.view_press(kLeftButton, x, y);
   pc.view_move(kLeftButton, x - 40, y + 30);
-  pc.view_release();
+  pc.view_release(x - 40, y + 30);
   EXPECT_EQ(static_cast<SoftwareDevice*>(init.device())->threads(), threads);
   return frame;
 }

@@ -57,7 +57,7 @@ struct Pc {
   std::string click(Vec3 p) {
     const auto [x, y] = screen(p);
     pc->view_press(kLeftButton, x, y);
-    pc->view_release();
+    pc->view_release(x + 1, y - 1);  // a hand slips a little during a click
     return pc->label1();
   }
 };
@@ -106,46 +106,82 @@ TEST(VirtualPc, CardChainDrawsTheCardOncePerSwitchedOnMember) {
   EXPECT_EQ(card_positions(), (std::set<long>{0, -3, -6, -9}));
 }
 
-TEST(VirtualPc, CameraCommandsAndTrackball) {
+// One camera from the first picture on: the first picture is seen from 20 in front, "In" comes nearer and
+// "Out" goes farther, with the model's ambient level throughout.
+TEST(VirtualPc, OneCameraFromTheFirstPictureOn) {
+  Pc p(true);
+  auto& dev = *static_cast<RecordingDevice*>(p.init.device());
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -20}, {0, 0, 0}, {0, 1, 0}));
+  const auto ambient = dev.GetRenderState(RenderState::Ambient);
+  EXPECT_EQ(ambient, VirtualPc::kModelAmbient);
+  p.pc->camera_command(CameraCommand::In);
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -19}, {0, 0, 0}, {0, 1, 0}));
+  p.pc->camera_command(CameraCommand::Out);
+  p.pc->camera_command(CameraCommand::Out);
+  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -21}, {0, 0, 0}, {0, 1, 0}));
+  EXPECT_EQ(dev.GetRenderState(RenderState::Ambient), ambient);
+  // However often "In" is pressed, the eye stays outside the model's sphere.
+  const float radius = p.pc->camera_limits().model_radius;
+  EXPECT_GT(radius, 3.0f);
+  EXPECT_LT(radius + p.pc->camera_limits().near_margin, 20.0f) << "the first picture's eye is outside";
+  for (int i = 0; i < 40; ++i) p.pc->camera_command(CameraCommand::In);
+  EXPECT_GE(length(p.pc->camera.eye(p.pc->view_aspect())), radius);
+}
+
+TEST(VirtualPc, DragsTurnAndPanAndClicksName) {
   Pc p;
   Device& dev = *p.init.device();
-  p.pc->camera_zoom = -10;
-  p.pc->camera_pan_x = 2;
-  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -20}, {0, 0, 0}, {0, 1, 0}))
-      << "the first picture ignores the stored camera";
-  p.pc->camera_command(CameraCommand::In);
-  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({2, 0, -9}, {0, 0, 0}, {0, 1, 0}));
-  p.pc->camera_pan_x = 0;
-  for (int i = 0; i < 9; ++i) p.pc->camera_command(CameraCommand::In);
-  EXPECT_EQ(p.pc->camera_zoom, 0) << "ten presses from -10; the eye at the origin draws without failing";
-  p.pc->camera_zoom = -10;
-  p.pc->camera_command(CameraCommand::Out);
-
-  // A 50-pixel horizontal drag turns the model by 0.7071 rad about the vertical.
   const Matrix before = p.pc->model_root()->GetMatrix();
-  p.pc->view_press(kRightButton, 400, 300);
-  p.pc->view_move(kRightButton, 450, 300);
-  p.pc->view_release();
-  EXPECT_EQ(p.pc->model_root()->GetMatrix(), before) << "a right-button drag does not turn";
+  const Matrix view = dev.GetTransform(TransformType::View);
+  // Within a click's reach nothing turns.
   p.pc->view_press(kLeftButton, 400, 300);
-  p.pc->view_move(kLeftButton, 400, 300);
-  EXPECT_EQ(p.pc->model_root()->GetMatrix(), before) << "no movement, no turn";
-  p.pc->view_move(kLeftButton, 450, 300);
-  p.pc->view_release();
+  p.pc->view_move(kLeftButton, 403, 301);
+  EXPECT_EQ(p.pc->model_root()->GetMatrix(), before);
+  // A 100-pixel horizontal drag turns the model about the vertical by 100/941 of half a turn.
+  p.pc->view_move(kLeftButton, 500, 300);
+  EXPECT_FALSE(p.pc->view_release(500, 300)) << "a drag is no click";
   const Matrix m = p.pc->model_root()->GetMatrix();
   const float angle = std::acos((m.m[0][0] + m.m[1][1] + m.m[2][2] - 1) / 2);
-  EXPECT_NEAR(angle, 50 / std::sqrt(2500.0f + 2500.0f), 1e-4f);
+  EXPECT_NEAR(angle, 3.14159265f * 100 / kW, 1e-4f);
   EXPECT_NEAR(m.m[1][1], 1, 1e-5f) << "about the vertical axis";
+  EXPECT_EQ(dev.GetTransform(TransformType::View), view) << "turning moves the model, not the camera";
+  // The right and the middle button pan: the camera slides, the model stays.
+  for (const int button : {kRightButton, kMiddleButton}) {
+    const Vec3 target = p.pc->camera.target;
+    p.pc->view_press(button, 400, 300);
+    p.pc->view_move(button, 430, 300);
+    p.pc->view_release(430, 300);
+    EXPECT_EQ(p.pc->model_root()->GetMatrix(), m) << button;
+    EXPECT_LT(p.pc->camera.target.x, target.x) << "the model follows the pointer to the right";
+  }
   EXPECT_EQ(round_pixel(2.5f), 2);
   EXPECT_EQ(round_pixel(3.5f), 4);
 }
 
-// A lost device draws nothing; once it can be reset, the next redraw resets it and returns to the
-// default camera until the next zoom or move command.
+// The found parts come back after view-all, with the camera where it was; the toggles stay as they are.
+TEST(VirtualPc, FoundPartsBringsBackTheBuild) {
+  Pc p;
+  for (const char* s : {"slot_172", "slot_vm_usb1", "slot_vid1"}) p.pc->set_slot(s, true);
+  p.pc->keep_found_parts();
+  const std::vector<std::string> found = p.on();
+  p.pc->camera_command(CameraCommand::Out);
+  const Camera camera = p.pc->camera;
+  p.pc->ViewAllParts();
+  p.pc->ToggleBasePlate();
+  p.pc->FoundParts();
+  std::vector<std::string> expected = found;
+  std::erase(expected, "slot_base1");
+  EXPECT_EQ(p.on(), expected);
+  EXPECT_EQ(p.pc->camera, camera);
+}
+
+// A lost device draws nothing; once it can be reset, the next redraw resets it and draws from the same
+// camera as before.
 TEST(VirtualPc, RedrawAfterALostDevice) {
   Pc p(true);
   auto& dev = *static_cast<RecordingDevice*>(p.init.device());
   p.pc->camera_command(CameraCommand::In);
+  const Matrix view = dev.GetTransform(TransformType::View);
   dev.draws.clear();
   dev.level = CooperativeLevel::DeviceLost;
   p.pc->RenderScene();
@@ -154,7 +190,8 @@ TEST(VirtualPc, RedrawAfterALostDevice) {
   p.pc->RenderScene();
   EXPECT_EQ(dev.resets, 1);
   EXPECT_FALSE(dev.draws.empty());
-  EXPECT_EQ(dev.GetTransform(TransformType::View), look_at_lh({0, 0, -20}, {0, 0, 0}, {0, 1, 0}));
+  EXPECT_EQ(dev.GetTransform(TransformType::View), view);
+  EXPECT_EQ(dev.GetRenderState(RenderState::Ambient), VirtualPc::kModelAmbient);
 }
 
 TEST(VirtualPc, ClicksNameTheParts) {
@@ -165,9 +202,9 @@ TEST(VirtualPc, ClicksNameTheParts) {
   p.pc->model_root()->AddRotation(engine::kCombineAfter, 1, 0, 0, -3.14159265f / 2);
   EXPECT_EQ(p.click({1.05f, -0.764f, -3.25f}), "BIOS");
   EXPECT_EQ(p.click({-2.38f, -0.887f, -4.5f}), "Hard Disk 2");
-  p.pc->view_press(kLeftButton, 3, 3);  // beside the model: the caption stays
-  p.pc->view_release();
-  EXPECT_EQ(p.pc->label1(), "Hard Disk 2");
+  p.pc->view_press(kLeftButton, 3, 3);  // beside the model: the field is cleared
+  EXPECT_TRUE(p.pc->view_release(3, 3));
+  EXPECT_EQ(p.pc->label1(), "");
   p.pc->set_slot("slot_172", false);  // switched off: clicked through to what lies below
   p.click({-2.38f, -0.887f, -4.5f});
   EXPECT_NE(p.pc->picked_part_name(), "Frame0Cube_13a1");

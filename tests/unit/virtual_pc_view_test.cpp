@@ -3,6 +3,7 @@
 // found parts change a good share of the pixels compared with a report that found nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -49,8 +50,9 @@ struct View {
     for (int j = 0; j < 11; ++j)
       for (int i = 0; i < 16; ++i) {
         if (i == 0 && std::getenv("RIGVIEW_GRID_DEBUG")) std::printf("\n");
-        pc->view_press(kRightButton, static_cast<float>(30 + 58 * i), static_cast<float>(30 + 58 * j));
-        pc->view_release();
+        const auto x = static_cast<float>(30 + 58 * i), y = static_cast<float>(30 + 58 * j);
+        pc->view_press(kRightButton, x, y);
+        pc->view_release(x, y);
         if (caption_for(pc->picked_part_name())) parts.insert(pc->picked_part_name());
         if (std::getenv("RIGVIEW_GRID_DEBUG")) std::printf("%-16.16s", pc->picked_part_name().c_str());
       }
@@ -88,6 +90,38 @@ TEST_P(FirstPicture, ShowsAndNamesTheFoundParts) {
   // the processor's fan are among the parts the grid names.
   for (const char* part : {"Frame0Cube_1291", "Frame1Cube_21", "Cylinder-1", "Cube_17-8"})
     EXPECT_TRUE(parts.count(part)) << part;
+}
+
+// The model's extent in a frame: the box of the pixels that are not the background (the corner's colour).
+std::pair<int, int> model_extent(const Image& f) {
+  int left = f.width, right = -1, top = f.height, bottom = -1;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      if (f.pixels[static_cast<std::size_t>(y) * f.width + x] != f.pixels[0]) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return {right - left + 1, bottom - top + 1};
+}
+
+// From the first picture on, "Out" draws the model smaller and "In" larger (the floor hidden, so that
+// the model alone stands on the background).
+TEST(FirstPictureCamera, OutIsSmallerAndInLarger) {
+  View v(true, false);
+  v.pc->ToggleBasePlate();
+  const auto [w, h] = model_extent(v.frame);
+  v.pc->camera_command(CameraCommand::Out);
+  const auto [w_out, h_out] = model_extent(v.frame);
+  v.pc->camera_command(CameraCommand::In);
+  v.pc->camera_command(CameraCommand::In);
+  const auto [w_in, h_in] = model_extent(v.frame);
+  std::printf("model extent: %dx%d, out %dx%d, in %dx%d\n", w, h, w_out, h_out, w_in, h_in);
+  EXPECT_LT(w_out, w);
+  EXPECT_LT(h_out, h);
+  EXPECT_GT(w_in, w);
+  EXPECT_GT(h_in, h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FirstPicture,
