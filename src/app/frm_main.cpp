@@ -813,7 +813,7 @@ void Frmmain::resize_view(QSize size) {
 
 void Frmmain::front_view() {
   if (engine::CD3DFrame* root = pc_->model_root()) root->SetMatrix(front_matrix_);
-  pc_->camera = Camera{};
+  pc_->camera = PcCamera{};
   pc_->zoom_in();
   pc_->RenderScene();
 }

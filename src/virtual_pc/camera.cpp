@@ -22,11 +22,11 @@ float fit_factor(float aspect) {
   return kDesignedAspect / aspect;
 }
 
-Vec3 Camera::eye(float aspect) const {
+Vec3 PcCamera::eye(float aspect) const {
   return target + offset() * fit_factor(aspect);
 }
 
-float limit_excess(const Camera& c, const CameraLimits& l, float aspect) {
+float limit_excess(const PcCamera& c, const CameraLimits& l, float aspect) {
   const float inside = l.model_radius + l.near_margin - engine::length(c.eye(aspect) - l.model_centre);
   const float beyond = engine::length(c.offset()) - l.far_distance;
   const float astray = engine::length(c.target - l.model_centre) - l.model_radius;
@@ -36,15 +36,16 @@ float limit_excess(const Camera& c, const CameraLimits& l, float aspect) {
 namespace {
 
 // The new camera when it is within bounds or nearer to them than the old one; the old one otherwise.
-Camera bounded(const Camera& old, const Camera& next, const CameraLimits& l, float aspect) {
+PcCamera bounded(const PcCamera& old, const PcCamera& next, const CameraLimits& l, float aspect) {
   const float excess = limit_excess(next, l, aspect);
   return excess == 0 || excess < limit_excess(old, l, aspect) ? next : old;
 }
 
 }  // namespace
 
-Camera after_command(const Camera& camera, CameraCommand command, const CameraLimits& limits, float aspect) {
-  Camera c = camera;
+PcCamera after_command(const PcCamera& camera, CameraCommand command, const CameraLimits& limits,
+                       float aspect) {
+  PcCamera c = camera;
   switch (command) {
     case CameraCommand::In:
       c.zoom += 1;
@@ -68,8 +69,8 @@ Camera after_command(const Camera& camera, CameraCommand command, const CameraLi
   return bounded(camera, c, limits, aspect);
 }
 
-Camera after_pan(const Camera& camera, float dx, float dy, int view_width, int view_height,
-                 const CameraLimits& limits, float field_of_view) {
+PcCamera after_pan(const PcCamera& camera, float dx, float dy, int view_width, int view_height,
+                   const CameraLimits& limits, float field_of_view) {
   if (view_width <= 0 || view_height <= 0) return camera;
   const float aspect = static_cast<float>(view_width) / static_cast<float>(view_height);
   const Vec3 eye = camera.eye(aspect);
@@ -79,7 +80,7 @@ Camera after_pan(const Camera& camera, float dx, float dy, int view_width, int v
   // Model units per pixel at the depth of the point looked at.
   const float unit =
       2 * engine::length(camera.target - eye) * std::tan(field_of_view / 2) / static_cast<float>(view_height);
-  Camera c = camera;
+  PcCamera c = camera;
   c.target = camera.target - right * (dx * unit) + up * (dy * unit);
   // The point looked at stays on the model: at the sphere's edge a pan slides along it.
   const Vec3 from_centre = c.target - limits.model_centre;
@@ -89,13 +90,13 @@ Camera after_pan(const Camera& camera, float dx, float dy, int view_width, int v
   return bounded(camera, c, limits, aspect);
 }
 
-Camera sanitized(Camera c, const CameraLimits& limits, float aspect) {
+PcCamera sanitized(PcCamera c, const CameraLimits& limits, float aspect) {
   for (float* v : {&c.zoom, &c.pan_x, &c.pan_y, &c.target.x, &c.target.y, &c.target.z})
     if (!std::isfinite(*v)) *v = 0;
   if (limit_excess(c, limits, aspect) == 0) return c;
   c.pan_x = c.pan_y = 0;
   c.target = {0, 0, 0};
-  if (limit_excess(c, limits, aspect) > 0) c.zoom = Camera{}.zoom;
+  if (limit_excess(c, limits, aspect) > 0) c.zoom = PcCamera{}.zoom;
   return c;
 }
 

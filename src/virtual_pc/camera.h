@@ -26,7 +26,7 @@ struct CameraLimits {
   float far_distance = 60;  // and never farther than this from the point it looks at
 };
 
-struct Camera {
+struct PcCamera {
   // Start-up sets zoom to -10, which puts the eye 20 in front of the point looked at: where the first
   // picture has always been seen from.
   static constexpr float kZoomOffset = -10;
@@ -34,7 +34,7 @@ struct Camera {
   float zoom = -10, pan_x = 0, pan_y = 0;
   engine::Vec3 target{0, 0, 0};
 
-  bool operator==(const Camera&) const = default;
+  bool operator==(const PcCamera&) const = default;
 
   // The eye relative to the point looked at, for the designed view.
   engine::Vec3 offset() const { return {pan_x, pan_y, zoom + kZoomOffset}; }
@@ -47,20 +47,21 @@ struct Camera {
 float fit_factor(float aspect);
 
 // How far the camera lies outside its limits, in model units; 0 within them.
-float limit_excess(const Camera& camera, const CameraLimits& limits, float aspect);
+float limit_excess(const PcCamera& camera, const CameraLimits& limits, float aspect);
 
 // The camera after a zoom or move command. A step that would take the eye out of its limits is not
 // taken; a step back towards them always is.
-Camera after_command(const Camera& camera, CameraCommand command, const CameraLimits& limits, float aspect);
+PcCamera after_command(const PcCamera& camera, CameraCommand command, const CameraLimits& limits,
+                       float aspect);
 
 // The camera after a pan drag of (dx, dy) pixels on a view of that size: the point looked at slides
 // with the pointer at its own depth, eye and all; it stays within the model's sphere.
-Camera after_pan(const Camera& camera, float dx, float dy, int view_width, int view_height,
-                 const CameraLimits& limits, float field_of_view);
+PcCamera after_pan(const PcCamera& camera, float dx, float dy, int view_width, int view_height,
+                   const CameraLimits& limits, float field_of_view);
 
 // A camera read from outside, put within its limits: numbers that are not finite become 0, and the
 // pans go when the eye would be out of bounds.
-Camera sanitized(Camera camera, const CameraLimits& limits, float aspect);
+PcCamera sanitized(PcCamera camera, const CameraLimits& limits, float aspect);
 
 // The turn in radians for a drag of `len` pixels: half a turn across the view's width, the same
 // however the drag is cut into moves.

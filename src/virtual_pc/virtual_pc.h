@@ -83,7 +83,7 @@ class VirtualPc : public SlotSwitchboard {
   engine::CD3DFrame* slot_frame(std::string_view name) const;
 
   // The camera the first picture and every later one are drawn from; its limits, set by assembly.
-  Camera camera;
+  PcCamera camera;
   // Where the eye may go: outside the sphere of the parts shown now, in the model's present turn.
   CameraLimits camera_limits() const;
   float view_aspect() const;

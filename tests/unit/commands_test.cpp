@@ -237,7 +237,7 @@ TEST(Commands, CameraCommandsMoveTheEye) {
   Frmmain w(folders, nullptr, [](engine::MessageKind, std::string_view) {});
   ASSERT_TRUE(w.load());
   VirtualPc& pc = *w.model();
-  pc.camera = Camera{};
+  pc.camera = PcCamera{};
   for (int i = 0; i < 10; ++i) w.run(Command::ZoomIn);
   EXPECT_GT(pc.camera.zoom, -10) << "In comes nearer";
   EXPECT_LT(pc.camera.zoom, 0) << "and stops before the eye is inside the model";

@@ -165,7 +165,7 @@ TEST(VirtualPc, FoundPartsBringsBackTheBuild) {
   p.pc->keep_found_parts();
   const std::vector<std::string> found = p.on();
   p.pc->camera_command(CameraCommand::Out);
-  const Camera camera = p.pc->camera;
+  const PcCamera camera = p.pc->camera;
   p.pc->ViewAllParts();
   p.pc->ToggleBasePlate();
   p.pc->FoundParts();
