@@ -1,7 +1,8 @@
 // Our reference rasterizer beside Mesa's llvmpipe, side by side in one run: the assembled virtual PC
-// (view-all, textures, translucency, both lights) and a lit sphere, llvmpipe on one thread and on its
-// default threads, ours on one thread and on every core. One table of frame times, their ratios and how
-// far the pictures differ (PSNR).
+// (view-all, textures, translucency, both lights) with point sampled and with smooth textures, and a lit
+// sphere, llvmpipe on one thread and on its default threads, ours on one thread and on every core. One
+// table of frame times, their ratios and how far the pictures differ (PSNR), then what smooth textures
+// cost each device.
 //
 // llvmpipe is driven through the OpenGL device (EGL, no window), read-back included, as the desktop
 // program would use it. (OSMesa cannot be used beside it: once libglvnd's libOpenGL is linked, the gl*
@@ -41,10 +42,14 @@ struct SceneSpec {
   const char* name;
   bool pc;
   int width, height;
+  bool smooth;  // the "Smooth textures" setting
 };
-constexpr SceneSpec kScenes[] = {{"virtual PC", true, kDesignedViewWidth, kDesignedViewHeight},
-                                 {"virtual PC", true, 1600, 1000},
-                                 {"sphere", false, kDesignedViewWidth, kDesignedViewHeight}};
+// Each smooth scene follows the same scene point sampled.
+constexpr SceneSpec kScenes[] = {{"virtual PC", true, kDesignedViewWidth, kDesignedViewHeight, false},
+                                 {"virtual PC smooth", true, kDesignedViewWidth, kDesignedViewHeight, true},
+                                 {"virtual PC", true, 1600, 1000, false},
+                                 {"virtual PC smooth", true, 1600, 1000, true},
+                                 {"sphere", false, kDesignedViewWidth, kDesignedViewHeight, false}};
 constexpr std::uint32_t kBackground = 0xFF000000;
 
 struct Result {
@@ -61,10 +66,14 @@ struct Result {
 
 std::unique_ptr<bench::Scene> make_scene(const SceneSpec& spec, DeviceType type, Image& picture) {
   auto present = [&picture](const Image& frame) { picture = frame; };
+  std::unique_ptr<bench::Scene> scene;
   if (spec.pc)
-    return std::make_unique<bench::VirtualPcScene>(type, spec.width, spec.height, RIGVIEW_MEDIA_DIR "/",
-                                                   present);
-  return std::make_unique<bench::SphereScene>(type, spec.width, spec.height, present);
+    scene = std::make_unique<bench::VirtualPcScene>(type, spec.width, spec.height, RIGVIEW_MEDIA_DIR "/",
+                                                    present);
+  else
+    scene = std::make_unique<bench::SphereScene>(type, spec.width, spec.height, present);
+  scene->set_smooth_textures(spec.smooth);
+  return scene;
 }
 
 // Warms up, then times single frames; the median is the figure, the best shows the spread.
@@ -124,13 +133,6 @@ void mesa_child(int fd, int frames) {
       problem = "no OpenGL context could be made (EGL with Mesa's llvmpipe is needed)";
       break;
     }
-    // Direct3D samples a pixel at its integer coordinates, OpenGL half a pixel further right and down:
-    // llvmpipe's picture is moved by that half pixel so that both sample the same points.
-    engine::Matrix half_pixel = engine::Matrix::identity();
-    half_pixel.m[3][0] = 1.0f / static_cast<float>(spec.width);
-    half_pixel.m[3][1] = -1.0f / static_cast<float>(spec.height);
-    gl->SetTransform(engine::TransformType::Projection,
-                     gl->GetTransform(engine::TransformType::Projection) * half_pixel);
     r.device = gl->renderer();
     if (r.device.find("llvmpipe") == std::string::npos) {
       problem = "the OpenGL renderer is '" + r.device + "', not Mesa's llvmpipe";
@@ -250,8 +252,9 @@ int main(int argc, char** argv) {
   const std::vector<Result> mesa_default = run_mesa(nullptr, frames);
 
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::printf("%-22s %-32s %8s %10s %8s %7s %11s %11s %8s\n", "scene", "device", "threads", "median ms",
+  std::printf("%-30s %-32s %8s %10s %8s %7s %11s %11s %8s\n", "scene", "device", "threads", "median ms",
               "best ms", "fps", "vs Mesa 1T", "vs Mesa def", "PSNR dB");
+  std::vector<std::vector<Result>> table;
   for (std::size_t i = 0; i < std::size(kScenes); ++i) {
     const SceneSpec& spec = kScenes[i];
     std::vector<Result> rows{mesa_one[i], mesa_default[i]};
@@ -271,7 +274,7 @@ int main(int argc, char** argv) {
     if (rows[2].picture.pixels != rows[3].picture.pixels)
       fail(std::string("our pictures of the ") + spec.name + " differ between 1 and " + rows[3].threads +
            " threads");
-    char scene_name[64];
+    char scene_name[80];
     std::snprintf(scene_name, sizeof scene_name, "%s %dx%d", spec.name, spec.width, spec.height);
     // RIGVIEW_COMPARE_PICTURES=DIR keeps the pictures compared, to look at what the PSNR measures.
     if (const char* dir = std::getenv("RIGVIEW_COMPARE_PICTURES")) {
@@ -285,10 +288,20 @@ int main(int argc, char** argv) {
       const bool mesa = &r == &rows[0] || &r == &rows[1];
       char versus[32] = "";
       if (!mesa) std::snprintf(versus, sizeof versus, "%.1f dB", psnr(r.picture, rows[1].picture));
-      std::printf("%-22s %-32.32s %8s %10.2f %8.2f %7.1f %10.2fx %10.2fx %8s\n", scene_name, r.device.c_str(),
+      std::printf("%-30s %-32.32s %8s %10.2f %8.2f %7.1f %10.2fx %10.2fx %8s\n", scene_name, r.device.c_str(),
                   r.threads.c_str(), r.median_ms, r.best_ms, 1000 / r.median_ms,
                   rows[0].median_ms / r.median_ms, rows[1].median_ms / r.median_ms, mesa ? "" : versus);
     }
+    table.push_back(std::move(rows));
+  }
+  std::printf("\nSmooth textures: frame time with the setting on / off (median against median)\n");
+  for (std::size_t i = 1; i < std::size(kScenes); ++i) {
+    if (!kScenes[i].smooth) continue;
+    const std::vector<Result>&on = table[i], &off = table[i - 1];
+    for (std::size_t row = 0; row < on.size(); ++row)
+      std::printf("  %s %dx%d, %-32.32s %3s threads: %.2fx\n", kScenes[i - 1].name, kScenes[i].width,
+                  kScenes[i].height, on[row].device.c_str(), on[row].threads.c_str(),
+                  on[row].median_ms / off[row].median_ms);
   }
   std::printf(
       "\nvs Mesa: llvmpipe's median time / this row's (above 1: faster than llvmpipe). PSNR: against\n"

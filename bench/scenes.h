@@ -44,6 +44,8 @@ class Scene {
   virtual std::size_t triangles() const = 0;
   engine::Device* device() const { return init_.device(); }
   bool ok() const { return ok_; }
+  // The "Smooth textures" render setting, for the frames from now on.
+  void set_smooth_textures(bool on) { util_.set_smooth_textures(on); }
 
  protected:
   Scene(engine::DeviceType type, int width, int height, engine::PresentTarget present)

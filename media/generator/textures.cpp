@@ -40,8 +40,9 @@ struct Canvas {
       for (int x = 0; x < w; ++x) at(x, y).r *= k, at(x, y).g *= k, at(x, y).b *= k;
     }
   }
-  // Text in the packaged bitmap font, scaled, its top-left corner at (x, y).
-  void text(float x, float y, const std::string& s, float scale, Rgba c) {
+  // Text in the packaged bitmap font (glyphs of 5 x 7 units, 6 units apart), its top-left corner at
+  // (x, y): a unit is sx texels across and sy down, and upright strokes are drawn `bold` texels wider.
+  void text(float x, float y, const std::string& s, float sx, float sy, float bold, Rgba c) {
     std::vector<char> buf(s.size() * 300 + 64);
     std::string copy = s;
     const int quads =
@@ -50,9 +51,12 @@ struct Canvas {
       const auto* v = reinterpret_cast<const float*>(buf.data() + static_cast<std::size_t>(q) * 64);
       // Four vertices of 16 bytes: x, y, z, colour; the quads are axis-aligned.
       const float qx0 = v[0], qy0 = v[1], qx1 = v[8], qy1 = v[9];
-      rect(x + std::min(qx0, qx1) * scale, y + std::min(qy0, qy1) * scale, x + std::max(qx0, qx1) * scale,
-           y + std::max(qy0, qy1) * scale, c);
+      rect(x + std::min(qx0, qx1) * sx, y + std::min(qy0, qy1) * sy, x + std::max(qx0, qx1) * sx + bold,
+           y + std::max(qy0, qy1) * sy, c);
     }
+  }
+  void text(float x, float y, const std::string& s, float scale, Rgba c) {
+    text(x, y, s, scale, scale, 0, c);
   }
   static float text_width(const std::string& s) {
     std::string copy = s;
@@ -206,18 +210,26 @@ Canvas panel_texture(Rgba base) {
   return c;
 }
 
+// Labels are read from across the room: at the desktop program's first view a module's label is some
+// 50 x 14 pixels. The lines share the label's height (the heading half as tall again as the others; empty
+// lines hold space), each as wide as the label allows but never wider than tall, and strokes are drawn
+// bold, so that a glyph keeps whole strokes when it is only a few pixels wide.
 Canvas label_texture(const LabelDef& l) {
   Canvas c(l.width, l.height, {l.bg[0], l.bg[1], l.bg[2]});
   c.ramp(1.05f, 0.9f);
   const Rgba ink{l.ink[0], l.ink[1], l.ink[2]};
-  // The first line is the heading: as large as fits; the others smaller.
-  float y = 3;
+  constexpr float kMargin = 2, kHeading = 1.5f;
+  const float shares = static_cast<float>(l.lines.size()) + (l.lines.size() > 1 ? kHeading - 1 : 0);
+  const float unit = (static_cast<float>(l.height) - 2 * kMargin) / std::max(1.f, shares);
+  float y = kMargin;
   for (std::size_t i = 0; i < l.lines.size(); ++i) {
-    const float w = std::max(1.f, Canvas::text_width(l.lines[i]));
-    const float big = std::min(static_cast<float>(l.width - 6) / w, i == 0 ? 3.f : 1.5f);
-    const float scale = std::max(1.f, std::floor(big * 2) / 2);
-    c.text(3, y, l.lines[i], scale, ink);
-    y += 9 * scale;
+    const float line = unit * (i == 0 && l.lines.size() > 1 ? kHeading : 1);
+    const float sy = line / 9;  // 7 units of glyph, 2 of gap below
+    const float across =
+        (static_cast<float>(l.width) - 2 * kMargin) / std::max(1.f, Canvas::text_width(l.lines[i]));
+    const float sx = std::min(across, sy);
+    c.text(kMargin, y, l.lines[i], sx, sy, sx * 0.5f, ink);
+    y += line;
   }
   return c;
 }

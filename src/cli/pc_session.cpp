@@ -27,6 +27,7 @@ PcOptions pc_options(const cmdline::Args& args) {
   }
   if (const auto colour = args.value("--background")) o.background = *cmdline::parse_colour(*colour);
   o.opengl = args.value("--device") == "opengl";
+  o.smooth = args.flag("--smooth");
   o.report = args.value("--report");
   o.scan = args.flag("--scan");
   o.commands = args.values("--do");
@@ -54,6 +55,7 @@ PcSession::PcSession(const PcOptions& o) {
   using namespace rigview::engine;
   make_device(init_, {o.width, o.height, [this](const Image& frame) { frame_ = frame; }}, o.opengl);
   util_ = std::make_unique<D3DUtil>(init_);
+  util_->set_smooth_textures(o.smooth);
   util_->ApplyDefaultScene();
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

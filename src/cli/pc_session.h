@@ -30,6 +30,7 @@ struct PcOptions {
   std::vector<Drag> drags;
   std::uint32_t background = 0;
   bool opengl = false;  // draw with the OpenGL device (any renderer, software ones too) instead of ours
+  bool smooth = false;  // the "Smooth textures" setting: trilinear filtering instead of point sampling
 };
 
 class PcSession {

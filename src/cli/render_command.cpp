@@ -21,8 +21,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
     "                          [--report FILE | --scan] [--do CMD]... [--drag X0,Y0,X1,Y1[,left|right]]...\n"
-    "                          [--device reference|opengl]\n"
+    "                          [--device reference|opengl] [--smooth]\n"
     "       rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
+    "                          [--device reference|opengl] [--smooth]\n"
     "                          [--view front|above|side|back|TILT,TURN] [--fit] FILE.x ...\n"
     "Without model files: assembles the virtual PC, lights the parts a report (or a fresh scan) found,\n"
     "runs the commands (in out up down left right reset viewall found base axes lights) and drags, and\n"
@@ -30,14 +31,15 @@ constexpr const char* kUsage =
     "With model files: draws them in one scene with the default camera; --view turns the scene first,\n"
     "--fit moves the camera so that the whole scene fills the picture. A file that holds no mesh, or\n"
     "whose objects could not all be read, is named with the reason; what was read is still drawn and\n"
-    "the command exits 1.\n";
+    "the command exits 1.\n"
+    "--smooth filters textures (trilinear, with mipmaps) instead of taking the nearest texel.\n";
 
 // The ambient level the assembled virtual PC is shown with.
 constexpr std::uint32_t kModelAmbient = 0x90909090;
 
 const cmdline::CommandDef kCommand{
     .options = {"--out", "--size", "--background", "--device", "--report", "--scan", "--do", "--drag",
-                "--view", "--fit", "--help", "--version"},
+                "--view", "--fit", "--smooth", "--help", "--version"},
     .positional = cmdline::Check::InputFile,
     .max_positional = SIZE_MAX,
     .required = {"--out"},
@@ -87,6 +89,7 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
       return 1;
     }
     D3DUtil util(init);
+    util.set_smooth_textures(pc.smooth);
     util.ApplyDefaultScene();
     Device& dev = *init.device();
     dev.SetRenderState(RenderState::Ambient, VirtualPc::kModelAmbient);

@@ -31,6 +31,7 @@ constexpr OptionDef kOptions[] = {
     {"--drag", Check::Drag, true},
     {"--view", Check::View},
     {"--fit", Check::Flag},
+    {"--smooth", Check::Flag},
     // Snapshots: export and compare.
     {"--snapshot", Check::InputFile},
     {"--format", Check::Format},

@@ -54,6 +54,12 @@ void D3DUtil::ApplyDefaultScene() {
   dev->SetRenderState(RenderState::Lighting, 1);
   dev->SetRenderState(RenderState::ZEnable, 1);
   dev->SetRenderState(RenderState::ShadeMode, kShadeGouraud);
+  dev->SetTextureFilter(smooth_textures_ ? TextureFilter::Smooth : TextureFilter::Point);
+}
+
+void D3DUtil::set_smooth_textures(bool on) {
+  smooth_textures_ = on;
+  if (Device* dev = init_.device()) dev->SetTextureFilter(on ? TextureFilter::Smooth : TextureFilter::Point);
 }
 
 void D3DUtil::ToggleSecondLight(const std::function<void(bool)>& indicator) {

@@ -29,6 +29,11 @@ class D3DUtil : public TextureCache {
   static ColorValue MakeColorValue(float a, float r, float g, float b) { return {r, g, b, a}; }
   static Vec3 MakeVector(float x, float y, float z) { return {x, y, z}; }
 
+  // The "Smooth textures" render setting: trilinear filtering with mipmaps instead of point sampling.
+  // Kept across default-scene resets and given to the current device at once.
+  void set_smooth_textures(bool on);
+  bool smooth_textures() const { return smooth_textures_; }
+
   // Where texture names that do not resolve from the current directory are looked up: model files
   // name their textures by bare file names that lie beside them.
   void set_texture_folder(std::string folder) { texture_folder_ = std::move(folder); }
@@ -57,6 +62,7 @@ class D3DUtil : public TextureCache {
   Matrix projection_ = Matrix::identity();
   Light light0_, light1_;
   bool second_light_on_ = false;
+  bool smooth_textures_ = false;
   std::vector<std::pair<std::string, std::shared_ptr<Texture>>> cache_;
   std::string texture_folder_;
 };

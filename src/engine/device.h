@@ -45,6 +45,11 @@ enum CompareFunction : std::uint32_t {
 };
 enum Blend : std::uint32_t { kBlendZero = 1, kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
 
+// How texture stage 0 is sampled. Point: the texel under the pixel centre, no mipmaps (the pipeline's
+// default, exact). Smooth: trilinear, bilinear between the two nearest mipmap levels and linear between
+// them; bilinear from the full-size level when magnified.
+enum class TextureFilter { Point, Smooth };
+
 struct Material {
   ColorValue diffuse, ambient, specular, emissive;
   float power = 0;
@@ -93,6 +98,8 @@ class Device {
   virtual std::uint32_t GetRenderState(RenderState state) const = 0;
   // Texture stage 0; null clears it.
   virtual void SetTexture(int stage, std::shared_ptr<Texture> texture) = 0;
+  virtual void SetTextureFilter(TextureFilter filter) = 0;
+  virtual TextureFilter GetTextureFilter() const = 0;
 
   virtual void Clear(std::uint32_t color, float z) = 0;  // colour 0xAARRGGBB and depth, whole target
   virtual void BeginScene() = 0;

@@ -21,6 +21,8 @@ class FixedFunctionState : public Device {
   void LightEnable(int index, bool enable) override;
   void SetRenderState(RenderState state, std::uint32_t value) override;
   std::uint32_t GetRenderState(RenderState state) const override;
+  void SetTextureFilter(TextureFilter filter) override { texture_filter_ = filter; }
+  TextureFilter GetTextureFilter() const override { return texture_filter_; }
 
  protected:
   FixedFunctionState();
@@ -30,6 +32,7 @@ class FixedFunctionState : public Device {
   Material material_;
   std::array<Light, kMaxLights> lights_{};
   std::array<bool, kMaxLights> light_on_{};
+  TextureFilter texture_filter_ = TextureFilter::Point;
 
  private:
   std::array<Matrix, 3> transforms_;

@@ -18,4 +18,12 @@ struct Image {
 std::optional<Image> load_image(const std::filesystem::path& path);
 bool save_png(const Image& image, const std::filesystem::path& path);
 
+// Both devices take textures of 1 to kMaxTextureSide texels a side (OpenGL's least maximum on the
+// renderers we meet); larger images are refused rather than drawn differently by each.
+constexpr int kMaxTextureSide = 16384;
+inline bool texture_size_ok(const Image& image) {
+  return image.width >= 1 && image.height >= 1 && image.width <= kMaxTextureSide &&
+         image.height <= kMaxTextureSide;
+}
+
 }  // namespace rigview::engine

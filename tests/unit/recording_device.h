@@ -61,6 +61,9 @@ class RecordingDevice : public Device {
     texture = std::move(t);
     calls.push_back(texture ? "texture" : "texture none");
   }
+  TextureFilter filter = TextureFilter::Point;
+  void SetTextureFilter(TextureFilter f) override { filter = f; }
+  TextureFilter GetTextureFilter() const override { return filter; }
   void Clear(std::uint32_t, float) override { calls.push_back("clear"); }
   void BeginScene() override { calls.push_back("begin"); }
   void EndScene() override { calls.push_back("end"); }

@@ -429,7 +429,7 @@ TEST(SoftwareDevice, DecodesBmpPngAndJpeg) {
     auto tex = std::dynamic_pointer_cast<SoftwareTexture>(dev.CreateTextureFromFile(dir / name));
     ASSERT_NE(tex, nullptr) << name;
     EXPECT_EQ(tex->width(), 2);
-    const std::uint32_t top_left = tex->image().at(0, 0), top_right = tex->image().at(1, 0);
+    const std::uint32_t top_left = tex->texel(0, 0), top_right = tex->texel(1, 0);
     EXPECT_GT(red(top_left), 200) << name;
     EXPECT_GT(blue(top_right), 150) << name;  // JPEG is lossy: colours are near, not exact
   }
@@ -627,8 +627,8 @@ namespace rigview::test {
 namespace {
 
 // The assembled virtual PC (textures, translucency, both lights), view-all and turned, as drawn on a
-// number of threads.
-Image virtual_pc_picture(int threads, int width, int height) {
+// number of threads, with point sampled or smooth textures.
+Image virtual_pc_picture(int threads, int width, int height, bool smooth = false) {
   D3DInit init(nullptr, [threads](DeviceType, const RenderWindow& w) -> std::unique_ptr<Device> {
     return std::make_unique<SoftwareDevice>(w.client_width, w.client_height, w.present, threads);
   });
@@ -636,6 +636,7 @@ Image virtual_pc_picture(int threads, int width, int height) {
   EXPECT_TRUE(init.CreateWindowedDevice({width, height, [&](const Image& f) { frame = f; }}, 0,
                                         DeviceType::Reference, false));
   D3DUtil util(init);
+  util.set_smooth_textures(smooth);
   util.ApplyDefaultScene();
   VirtualPc pc(init, util, std::string(RIGVIEW_MEDIA_DIR) + "/");
   pc.load_start();
@@ -659,16 +660,24 @@ const SpanIsa kAllIsas[] = {SpanIsa::Scalar, SpanIsa::Sse2, SpanIsa::Avx2};
 TEST(Rasterizer, PicturesAreTheSameToTheByteOnAnyNumberOfThreadsAndVectorWidth) {
   SpanIsaGuard guard;
   constexpr int kWidth = 530, kHeight = 361;  // tiles cut at both edges
-  ASSERT_TRUE(use_span_isa(SpanIsa::Scalar));
-  const Image one = virtual_pc_picture(1, kWidth, kHeight);
-  ASSERT_EQ(one.pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
-  const std::set<std::uint32_t> colours(one.pixels.begin(), one.pixels.end());
-  EXPECT_GT(colours.size(), 100u) << "a picture with something in it";
-  for (SpanIsa isa : kAllIsas) {
-    if (!use_span_isa(isa)) continue;
-    for (int threads : {1, 2, 7}) {
-      const Image many = virtual_pc_picture(threads, kWidth, kHeight);
-      EXPECT_TRUE(many.pixels == one.pixels) << threads << " threads, " << span_isa_name(isa);
+  std::vector<std::uint32_t> point_sampled;
+  for (const bool smooth : {false, true}) {
+    ASSERT_TRUE(use_span_isa(SpanIsa::Scalar));
+    const Image one = virtual_pc_picture(1, kWidth, kHeight, smooth);
+    ASSERT_EQ(one.pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    const std::set<std::uint32_t> colours(one.pixels.begin(), one.pixels.end());
+    EXPECT_GT(colours.size(), 100u) << "a picture with something in it";
+    if (smooth) {
+      EXPECT_FALSE(one.pixels == point_sampled) << "smooth textures change the picture";
+    }
+    point_sampled = one.pixels;
+    for (SpanIsa isa : kAllIsas) {
+      if (!use_span_isa(isa)) continue;
+      for (int threads : {1, 2, 7}) {
+        const Image many = virtual_pc_picture(threads, kWidth, kHeight, smooth);
+        EXPECT_TRUE(many.pixels == one.pixels)
+            << threads << " threads, " << span_isa_name(isa) << (smooth ? ", smooth" : "");
+      }
     }
   }
 }
@@ -722,13 +731,15 @@ TEST(Rasterizer, SpansHoldExactlyThePixelsInsideAllThreeEdges) {
 }
 
 // Triangles at the limits of the vector runs: texture coordinates far beyond 2^23 and NaN, depth that
-// is NaN, runs of every length and start, a texture of odd size; each width draws the scalar bytes.
+// is NaN, runs of every length and start, a texture of odd size, point sampled and smooth (magnified,
+// minified, between and beyond its mipmaps); each width draws the scalar bytes.
 TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
   SpanIsaGuard guard;
   const Image texture{5,
                       3,
                       {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x12345678, 0xFFFFFFFF, 0x7F7F7F7F, 0, 0xFF102030,
                        0x01020304, 0xA0B0C0D0, 0xFFEEDDCC, 0x33221100, 0x44444444, 0x55555555, 0x66666666}};
+  const MipChain mips = build_mip_chain(texture);
   const float kNaN = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;
@@ -737,6 +748,8 @@ TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
   };
   const Case cases[] = {
       {"plain texture", 3.7f, 0.5f, 0.5f, true},
+      {"magnified texture", 0.3f, 0.5f, 0.5f, true},
+      {"minified texture", 41.0f, 0.8f, 0.5f, true},
       {"coordinates beyond 2^23", 3e7f, 0.5f, 0.5f, true},
       {"coordinates of every size", 1e12f, 1e-9f, 0.9f, true},
       {"NaN coordinates", kNaN, 0.5f, 0.5f, true},
@@ -746,40 +759,44 @@ TEST(Rasterizer, VectorRunsDrawTheScalarBytesAtTheLimits) {
       {"solid, NaN depth", 1.0f, 0.5f, kNaN, false},
   };
   constexpr int kWidth = 37, kHeight = 23;
-  for (const Case& c : cases) {
-    // A thin sliver and a wide triangle: runs start and end at every offset.
-    const ScreenVertex corners[][3] = {{{0.3f, 0.2f, 0.1f, 1, 1, 1, 1, 1, 0, 0},
-                                        {36.7f, 3.1f, c.z_far, c.w_far, 0.5f, 0.5f, 0.5f, 0.5f, c.u_scale, 1},
-                                        {2.2f, 22.9f, 0.3f, 1, 1, 1, 1, 1, 0.5f * c.u_scale, c.u_scale}},
-                                       {{1.5f, 1.1f, 0.2f, 1, 1, 1, 1, 1, 0, 0},
-                                        {35.2f, 21.7f, 0.4f, c.w_far, 1, 1, 1, 1, c.u_scale, -c.u_scale},
-                                        {3.9f, 2.8f, c.z_far, 1, 1, 1, 1, 1, -1, 2}}};
-    std::vector<std::uint32_t> scalar_colour;
-    std::vector<float> scalar_depth;
-    for (SpanIsa isa : kAllIsas) {
-      if (!use_span_isa(isa)) continue;
-      std::vector<std::uint32_t> colour(kWidth * kHeight, 0xFF000000u);
-      std::vector<float> depth(kWidth * kHeight, 0.6f);
-      for (const auto& v : corners) {
-        TriangleSetup t{};
-        t.constant_colour = true, t.cr = 0.9f, t.cg = 0.45f, t.cb = 0.2f, t.ca = 1;
-        if (!setup_triangle(v[0], v[1], v[2], Cull::None, false, DrawRect{0, 0, kWidth, kHeight}, t))
+  for (const bool smooth : {false, true})
+    for (const Case& c : cases) {
+      // A thin sliver and a wide triangle: runs start and end at every offset.
+      const ScreenVertex corners[][3] = {
+          {{0.3f, 0.2f, 0.1f, 1, 1, 1, 1, 1, 0, 0},
+           {36.7f, 3.1f, c.z_far, c.w_far, 0.5f, 0.5f, 0.5f, 0.5f, c.u_scale, 1},
+           {2.2f, 22.9f, 0.3f, 1, 1, 1, 1, 1, 0.5f * c.u_scale, c.u_scale}},
+          {{1.5f, 1.1f, 0.2f, 1, 1, 1, 1, 1, 0, 0},
+           {35.2f, 21.7f, 0.4f, c.w_far, 1, 1, 1, 1, c.u_scale, -c.u_scale},
+           {3.9f, 2.8f, c.z_far, 1, 1, 1, 1, 1, -1, 2}}};
+      std::vector<std::uint32_t> scalar_colour;
+      std::vector<float> scalar_depth;
+      for (SpanIsa isa : kAllIsas) {
+        if (!use_span_isa(isa)) continue;
+        std::vector<std::uint32_t> colour(kWidth * kHeight, 0xFF000000u);
+        std::vector<float> depth(kWidth * kHeight, 0.6f);
+        for (const auto& v : corners) {
+          TriangleSetup t{};
+          t.constant_colour = true, t.cr = 0.9f, t.cg = 0.45f, t.cb = 0.2f, t.ca = 1;
+          if (!setup_triangle(v[0], v[1], v[2], Cull::None, false, DrawRect{0, 0, kWidth, kHeight}, t))
+            continue;
+          DrawState state;
+          state.texture = c.textured ? &mips : nullptr;
+          state.smooth = smooth;
+          draw_triangle_in(t, state, RenderTarget{colour.data(), depth.data(), kWidth}, 0, 0, kWidth - 1,
+                           kHeight - 1);
+        }
+        if (isa == SpanIsa::Scalar) {
+          scalar_colour = colour, scalar_depth = depth;
+          EXPECT_NE(std::count(colour.begin(), colour.end(), 0xFF000000u), kWidth * kHeight) << c.name;
           continue;
-        DrawState state;
-        state.texture = c.textured ? &texture : nullptr;
-        draw_triangle_in(t, state, RenderTarget{colour.data(), depth.data(), kWidth}, 0, 0, kWidth - 1,
-                         kHeight - 1);
+        }
+        EXPECT_TRUE(colour == scalar_colour)
+            << c.name << ", " << span_isa_name(isa) << (smooth ? ", smooth" : "");
+        EXPECT_EQ(0, std::memcmp(depth.data(), scalar_depth.data(), depth.size() * sizeof(float)))
+            << c.name << ", " << span_isa_name(isa);
       }
-      if (isa == SpanIsa::Scalar) {
-        scalar_colour = colour, scalar_depth = depth;
-        EXPECT_NE(std::count(colour.begin(), colour.end(), 0xFF000000u), kWidth * kHeight) << c.name;
-        continue;
-      }
-      EXPECT_TRUE(colour == scalar_colour) << c.name << ", " << span_isa_name(isa);
-      EXPECT_EQ(0, std::memcmp(depth.data(), scalar_depth.data(), depth.size() * sizeof(float)))
-          << c.name << ", " << span_isa_name(isa);
     }
-  }
 }
 
 TEST(WorkerPool, RunsEveryTaskOnceAndReadsTheThreadCount) {

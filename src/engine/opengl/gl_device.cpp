@@ -5,10 +5,12 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/math/math.h"
+#include "engine/mipmaps.h"
 
 namespace rigview::engine {
 namespace {
@@ -42,14 +44,16 @@ class GlTexture : public Texture {
       : context_(std::move(context)), width_(image.width), height_(image.height) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
-    // Point sampling with wrap addressing, as the reference rasterizer samples.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // Rows from the top, so v = 0 is the image's top edge as in the reference rasterizer.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 image.pixels.data());
+    // Every level from the chain the reference rasterizer builds, so both sample the same texels; rows
+    // from the top, so v = 0 is the image's top edge as there.
+    const MipChain chain = build_mip_chain(image);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.levels.size()) - 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (std::size_t i = 0; i < chain.levels.size(); ++i)
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, chain.levels[i].width,
+                   chain.levels[i].height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, chain.level_texels(i));
   }
   ~GlTexture() override {
     if (context_->make_current()) glDeleteTextures(1, &id_);
@@ -87,8 +91,28 @@ std::unique_ptr<OpenGLDevice> OpenGLDevice::create(int width, int height, Presen
   return device;
 }
 
+namespace {
+
+bool has_clip_control() {
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major > 4 || (major == 4 && minor >= 5)) return true;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::string_view(name) == "GL_ARB_clip_control") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 OpenGLDevice::OpenGLDevice(std::shared_ptr<EglContext> context, PresentTarget target)
-    : context_(std::move(context)), target_(std::move(target)) {}
+    : context_(std::move(context)), target_(std::move(target)) {
+  zero_to_one_depth_ = context_->make_current() && has_clip_control();
+}
 
 OpenGLDevice::~OpenGLDevice() {
   texture_.reset();
@@ -112,7 +136,9 @@ void OpenGLDevice::resize(int width, int height) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
   glGenRenderbuffers(1, &depth_buffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+  // Float depth, as the reference rasterizer keeps it: surfaces a hair apart (decals on their faces)
+  // then land in the same order on both devices instead of fighting where 24 bits round them together.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width_, height_);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_buffer_);
@@ -122,6 +148,9 @@ void OpenGLDevice::resize(int width, int height) {
             std::vector<std::uint32_t>(static_cast<std::size_t>(width_) * height_, 0xFF000000u)};
   // The first vertex gives a flat-shaded triangle its colour, as in the fixed-function pipeline we mirror.
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+  // Depth 0..w after the projection, as in our convention, where the renderer can take it (OpenGL 4.5 or
+  // ARB_clip_control): no conversion then rounds depth differently from the reference rasterizer.
+  if (zero_to_one_depth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 }
 
 void OpenGLDevice::SetTexture(int stage, std::shared_ptr<Texture> texture) {
@@ -164,7 +193,7 @@ bool OpenGLDevice::Reset() {
 
 std::shared_ptr<Texture> OpenGLDevice::CreateTextureFromFile(const std::filesystem::path& path) {
   auto image = load_image(path);
-  if (!image || image->width == 0 || image->height == 0 || !context_->make_current()) return nullptr;
+  if (!image || !texture_size_ok(*image) || !context_->make_current()) return nullptr;
   return std::make_shared<GlTexture>(context_, *image);
 }
 
@@ -203,12 +232,20 @@ void OpenGLDevice::apply_state() {
              static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
   glDepthRange(viewport_.min_z, viewport_.max_z);
 
-  // Projection depth runs 0..w in our convention and -w..w in OpenGL's: z' = 2z - w after it.
-  Matrix depth_fix = Matrix::identity();
-  depth_fix.m[2][2] = 2;
-  depth_fix.m[3][2] = -1;
+  // From our conventions to OpenGL's, after the projection. Depth runs 0..w in ours and, unless the clip
+  // control says otherwise, -w..w in OpenGL's: z' = 2z - w. Pixel centres sit on whole coordinates in ours
+  // and half way between them in OpenGL's (whose rows also run upwards): the scene moves half a pixel right
+  // and half a pixel down, x' = x + w / width, y' = y - w / height, so each pixel centre sees the same point
+  // of it as ours does.
+  Matrix convention = Matrix::identity();
+  if (!zero_to_one_depth_) {
+    convention.m[2][2] = 2;
+    convention.m[3][2] = -1;
+  }
+  convention.m[3][0] = 1.0f / static_cast<float>(std::max(1u, viewport_.width));
+  convention.m[3][1] = -1.0f / static_cast<float>(std::max(1u, viewport_.height));
   glMatrixMode(GL_PROJECTION);
-  load(matrix(TransformType::Projection) * depth_fix);
+  load(matrix(TransformType::Projection) * convention);
 
   if (GetRenderState(RenderState::Lighting)) {
     glEnable(GL_LIGHTING);
@@ -266,6 +303,9 @@ void OpenGLDevice::apply_state() {
   if (const auto* texture = static_cast<const GlTexture*>(texture_.get())) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture->id());
+    const bool smooth = texture_filter_ == TextureFilter::Smooth;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     // Colour: texture times the lit colour; alpha: the texture's.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);

@@ -43,6 +43,7 @@ class OpenGLDevice : public FixedFunctionState {
   PresentTarget target_;
   unsigned framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
   int width_ = 0, height_ = 0;
+  bool zero_to_one_depth_ = false;  // clip control: depth 0..w after the projection, as ours
 
   std::shared_ptr<Texture> texture_;
   Image front_;

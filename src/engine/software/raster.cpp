@@ -2,6 +2,7 @@
 
 #include "engine/software/rgba.h"
 #include "engine/software/spans.h"
+#include "engine/software/texture_sampling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +11,6 @@ namespace rigview::engine {
 namespace {
 
 constexpr std::int64_t kSubpixel = 256;  // 24.8 fixed point
-
-// Wrap addressing of a texture coordinate onto 0 .. size - 1, for any float.
-[[gnu::always_inline]] inline int wrap(float coord, int size) {
-  // The fraction: floor by truncation (a library call otherwise); from 2^23 on every float is whole.
-  float f = 0;
-  if (coord > -8388608.0f && coord < 8388608.0f) {
-    float whole = static_cast<float>(static_cast<int>(coord));
-    if (whole > coord) whole -= 1;
-    f = coord - whole;  // 0 <= f <= 1
-  }
-  const int i = static_cast<int>(f * static_cast<float>(size));
-  return i < size ? i : size - 1;
-}
 
 }  // namespace
 
@@ -151,7 +139,13 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
   x0 = std::max(x0, t.x0), x1 = std::min(x1, t.x1);
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   if (x0 > x1 || y0 > y1) return;
-  const Image* tex = state.texture;
+  const MipChain* tex = state.texture;
+  const bool smooth = tex && state.smooth;
+  const sampling::Gradients gradients{t.u.ddx, t.v.ddx, t.w.ddx, t.u.ddy, t.v.ddy, t.w.ddy};
+  const sampling::MipView mips =
+      tex ? sampling::MipView{tex->texels.data(), tex->levels.data(), tex->levels.size()}
+          : sampling::MipView{};
+  const int tex_width = tex ? mips.levels[0].width : 0, tex_height = tex ? mips.levels[0].height : 0;
   const bool depth_test = state.depth_test, depth_write = state.depth_write, blend = state.blend;
   // The commonest case by far: one colour, no texture, no blending.
   const bool solid = t.constant_colour && !tex && !blend;
@@ -187,9 +181,7 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
     const Rgba colour_row =
         t.constant_colour ? Rgba::all(0) : Rgba::of(row(t.red), row(t.green), row(t.blue), row(t.alpha));
     if (textured_run) {
-      const TexturedRow textured{
-          tex->pixels.data(),      tex->width, tex->height, rw, t.w.ddx, ru, t.u.ddx, rv, t.v.ddx,
-          {t.cb, t.cg, t.cr, t.ca}};
+      const TexturedRow textured{mips, smooth, rw, ru, rv, gradients, {t.cb, t.cg, t.cr, t.ca}};
       first = draw_textured_run(span, textured, first, last);
     }
     for (int x = first; x <= last; ++x) {
@@ -200,10 +192,18 @@ void draw_triangle_in(const TriangleSetup& t, const DrawState& state, const Rend
       const float wpix = 1.0f / (rw + dx * t.w.ddx);
       Rgba c = t.constant_colour ? constant : (colour_row + Rgba::all(dx) * colour_ddx) * Rgba::all(wpix);
       if (tex) {
-        // Point sampling with wrap addressing; (0, 0) is the image's top-left corner. The texture's
-        // alpha replaces the material's.
+        // The texture's alpha replaces the material's.
         const float u = (ru + dx * t.u.ddx) * wpix, v = (rv + dx * t.v.ddx) * wpix;
-        const Rgba texel = Rgba::unpack(tex->at(wrap(u, tex->width), wrap(v, tex->height)));
+        std::uint32_t sample;
+        if (smooth) {
+          const std::int32_t lod = sampling::level_of_detail(
+              u, v, wpix, gradients, static_cast<float>(tex_width), static_cast<float>(tex_height));
+          sample = sampling::smooth_texel(mips, sampling::fraction(u), sampling::fraction(v), lod);
+        } else {
+          sample = mips.texels[static_cast<std::size_t>(sampling::point_texel(v, tex_height)) * tex_width +
+                               sampling::point_texel(u, tex_width)];
+        }
+        const Rgba texel = Rgba::unpack(sample);
         c = (c * texel).with_alpha_of(texel);
       }
       if (blend) {

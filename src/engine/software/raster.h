@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/image.h"
+#include "engine/mipmaps.h"
 #include "engine/software/clip.h"
 
 namespace rigview::engine {
@@ -25,7 +26,8 @@ struct Plane {
 
 // What a draw call's triangles share.
 struct DrawState {
-  const Image* texture = nullptr;
+  const MipChain* texture = nullptr;
+  bool smooth = false;  // trilinear filtering, else point sampling of level 0
   bool depth_test = true, depth_write = true, blend = false;
 };
 

@@ -72,8 +72,8 @@ bool SoftwareDevice::Reset() {
 
 std::shared_ptr<Texture> SoftwareDevice::CreateTextureFromFile(const std::filesystem::path& path) {
   auto image = load_image(path);
-  if (!image || image->width == 0 || image->height == 0) return nullptr;
-  return std::make_shared<SoftwareTexture>(std::move(*image));
+  if (!image || !texture_size_ok(*image)) return nullptr;
+  return std::make_shared<SoftwareTexture>(*image);
 }
 
 void SoftwareDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& geometry,
@@ -109,7 +109,8 @@ void SoftwareDevice::DrawSubset(const std::shared_ptr<const MeshGeometry>& geome
   in.cull = cull == kCullCounterClockwise ? Cull::CounterClockwise
                                           : (cull == kCullClockwise ? Cull::Clockwise : Cull::None);
   in.flat = GetRenderState(RenderState::ShadeMode) == kShadeFlat;
-  call.state.texture = texture_ ? &texture_->image() : nullptr;
+  call.state.texture = texture_ ? &texture_->mips() : nullptr;
+  call.state.smooth = texture_filter_ == TextureFilter::Smooth;
   call.state.depth_test = GetRenderState(RenderState::ZEnable) != 0;
   call.state.depth_write = GetRenderState(RenderState::ZWriteEnable) != 0;
   call.state.blend = GetRenderState(RenderState::AlphaBlendEnable) != 0;

@@ -16,20 +16,23 @@
 #include "engine/fixed_function_state.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
+#include "engine/mipmaps.h"
 #include "engine/software/draw_list.h"
 #include "engine/software/worker_pool.h"
 
 namespace rigview::engine {
 
+// A texture with its mipmaps, built when it is loaded.
 class SoftwareTexture : public Texture {
  public:
-  explicit SoftwareTexture(Image image) : image_(std::move(image)) {}
-  int width() const override { return image_.width; }
-  int height() const override { return image_.height; }
-  const Image& image() const { return image_; }
+  explicit SoftwareTexture(const Image& image) : mips_(build_mip_chain(image)) {}
+  int width() const override { return mips_.levels[0].width; }
+  int height() const override { return mips_.levels[0].height; }
+  const MipChain& mips() const { return mips_; }
+  std::uint32_t texel(int x, int y) const { return mips_.texels[static_cast<std::size_t>(y) * width() + x]; }
 
  private:
-  Image image_;
+  MipChain mips_;
 };
 
 class SoftwareDevice : public FixedFunctionState {

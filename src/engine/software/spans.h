@@ -5,6 +5,8 @@
 // same order, so a picture does not depend on the CPU's vector width or where a run is cut.
 #include <cstdint>
 
+#include "engine/software/texture_sampling.h"
+
 namespace rigview::engine {
 
 // One row of a triangle: where its pixels go and its depth along the row, z(x) = rz + (x - ox) * zdx.
@@ -18,9 +20,10 @@ struct SpanRow {
 // A texture modulated by one colour, perspective-correct: 1 / w, u / w and v / w along the row as
 // row value + (x - ox) * ddx. Colours are blue, green, red, alpha in 0..1.
 struct TexturedRow {
-  const std::uint32_t* texels;  // rows of `width` pixels, top row first
-  int width, height;
-  float rw, wdx, ru, udx, rv, vdx;
+  sampling::MipView mips;
+  bool smooth;  // trilinear, else point sampling of level 0
+  float rw, ru, rv;
+  sampling::Gradients gradients;
   float colour[4];
 };
 

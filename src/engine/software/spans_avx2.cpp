@@ -45,6 +45,16 @@ struct Lanes {
   }
   static I as_int(F mask) { return _mm256_castps_si256(mask); }
   static I add_i(I a, I b) { return _mm256_add_epi32(a, b); }
+  static I sub_i(I a, I b) { return _mm256_sub_epi32(a, b); }
+  static I equal_i(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
+  static I mul_small(I a, I b) { return _mm256_mullo_epi32(a, b); }
+  static I add16(I a, I b) { return _mm256_add_epi16(a, b); }
+  static I mul16(I a, I b) { return _mm256_mullo_epi16(a, b); }
+  template <int kBits>
+  static I shift_right16(I a) {
+    return _mm256_srli_epi16(a, kBits);
+  }
+  static I gather(const std::int32_t* base, I index) { return _mm256_i32gather_epi32(base, index, 4); }
   static I less_i(I a, I b) { return _mm256_cmpgt_epi32(b, a); }
   static I bit_and_i(I a, I b) { return _mm256_and_si256(a, b); }
   static I bit_or_i(I a, I b) { return _mm256_or_si256(a, b); }
@@ -54,6 +64,10 @@ struct Lanes {
   template <int kBits>
   static I shift_left(I a) {
     return _mm256_slli_epi32(a, kBits);
+  }
+  template <int kBits>
+  static I shift_right_signed(I a) {
+    return _mm256_srai_epi32(a, kBits);
   }
   template <int kBits>
   static I shift_right(I a) {

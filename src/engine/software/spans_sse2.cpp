@@ -38,6 +38,22 @@ struct Lanes {
   static F select(F mask, F a, F b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
   static I as_int(F mask) { return _mm_castps_si128(mask); }
   static I add_i(I a, I b) { return _mm_add_epi32(a, b); }
+  static I sub_i(I a, I b) { return _mm_sub_epi32(a, b); }
+  static I equal_i(I a, I b) { return _mm_cmpeq_epi32(a, b); }
+  // Products of values below 2^15 (the high halves are 0): one multiply-add of 16-bit halves.
+  static I mul_small(I a, I b) { return _mm_madd_epi16(a, b); }
+  static I add16(I a, I b) { return _mm_add_epi16(a, b); }
+  static I mul16(I a, I b) { return _mm_mullo_epi16(a, b); }
+  template <int kBits>
+  static I shift_right16(I a) {
+    return _mm_srli_epi16(a, kBits);
+  }
+  // No gather instruction: the lanes' indices are read one by one.
+  static I gather(const std::int32_t* base, I index) {
+    alignas(16) std::int32_t i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
+    return _mm_setr_epi32(base[i[0]], base[i[1]], base[i[2]], base[i[3]]);
+  }
   static I less_i(I a, I b) { return _mm_cmplt_epi32(a, b); }
   static I bit_and_i(I a, I b) { return _mm_and_si128(a, b); }
   static I bit_or_i(I a, I b) { return _mm_or_si128(a, b); }
@@ -47,6 +63,10 @@ struct Lanes {
   template <int kBits>
   static I shift_left(I a) {
     return _mm_slli_epi32(a, kBits);
+  }
+  template <int kBits>
+  static I shift_right_signed(I a) {
+    return _mm_srai_epi32(a, kBits);
   }
   template <int kBits>
   static I shift_right(I a) {
