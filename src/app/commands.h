@@ -31,6 +31,7 @@ enum class Command {
   OpenSnapshot,
   ExportReport,
   SavePicture,
+  SmoothTextures,
 };
 
 enum class Panel { Scan, PC, Zoom, Configure, Support, PanPad };
@@ -121,7 +122,9 @@ inline const std::vector<TabMenu> kTabMenus = {
       {nullptr, "Found parts", Command::FoundParts}}},
     {"Configure",
      "Configure",
-     {{nullptr, "Settings", Command::Settings}, {nullptr, "Backcolor", Command::Color}}},
+     {{nullptr, "Settings", Command::Settings},
+      {nullptr, "Backcolor", Command::Color},
+      {nullptr, "Smooth textures", Command::SmoothTextures}}},
 };
 
 // "Home" shows these panels and hides the Support panel; "Support" the other way round. The pan pad

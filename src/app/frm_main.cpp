@@ -338,6 +338,10 @@ void Frmmain::build_toolbar() {
       QAction* action = into->addAction(e.text);
       connect(action, &QAction::triggered, this, [this, c] { run(c); });
       menu_actions_.emplace(c, action);
+      if (c == Command::SmoothTextures) {
+        action->setCheckable(true);
+        action->setChecked(preferences_.smooth_textures);
+      }
     }
     tab_menus_[t.tab] = menu;
     TabLabel* label = nullptr;
@@ -442,6 +446,9 @@ void Frmmain::run(Command c) {
       return;
     case Command::Exit:
       close();
+      return;
+    case Command::SmoothTextures:
+      set_smooth_textures(!preferences_.smooth_textures);
       return;
     default:
       break;
@@ -583,6 +590,7 @@ bool Frmmain::load(const SplashProgress& splash) {
   // The device the program keeps; when none at all can be made the user has been told and it ends.
   if (!init_.SetUpDevice(window)) return false;
   util_ = std::make_unique<D3DUtil>(init_);
+  util_->set_smooth_textures(preferences_.smooth_textures);
   init_.set_client_size(surface.width(), surface.height());
   util_->ApplyDefaultScene();
   ModelEvents events;
@@ -809,6 +817,22 @@ void Frmmain::resize_view(QSize size) {
   // A new aspect ratio: the projection and the eye's distance follow.
   pc_->zoom_in();
   pc_->RenderScene();
+}
+
+bool Frmmain::device_smooths_textures() const {
+  return init_.device() && init_.device()->GetTextureFilter() == engine::TextureFilter::Smooth;
+}
+
+// The setting is kept in the preferences at once: it is a choice about this machine's screen, not part
+// of a session.
+void Frmmain::set_smooth_textures(bool on) {
+  preferences_.smooth_textures = on;
+  if (const auto action = menu_actions_.find(Command::SmoothTextures); action != menu_actions_.end())
+    action->second->setChecked(on);
+  if (util_) util_->set_smooth_textures(on);
+  if (pc_ && pc_->model_ready()) pc_->RenderScene();
+  const QString failed = write_preferences(folders_.preferences, preferences_);
+  if (!failed.isEmpty()) report_failure("The preferences could not be saved: " + failed);
 }
 
 void Frmmain::front_view() {

@@ -136,6 +136,8 @@ class Frmmain : public QMainWindow {
   PartHighlight* highlight() const { return highlight_.get(); }
   const AppFolders& folders() const { return folders_; }
   const Preferences& preferences() const { return preferences_; }
+  // Whether the 3D device filters textures smoothly (the Configure menu's "Smooth textures").
+  bool device_smooths_textures() const;
   // The tree item of a node key, null when the tree has none.
   QTreeWidgetItem* tree_item(const std::string& key) const;
   QTimer& auto_build_timer() { return Timer1_; }
@@ -165,6 +167,7 @@ class Frmmain : public QMainWindow {
   void copy_node_text();
   void resize_view(QSize device_pixels);
   void front_view();
+  void set_smooth_textures(bool on);
   void add_shortcuts();
   void show_message(engine::MessageKind kind, std::string_view text);
   // A failure the user can act on: the status line says it, and a message box (or the sink) too.

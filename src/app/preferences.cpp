@@ -13,7 +13,7 @@ namespace {
 // One "key=value" a line; byte arrays in base64, lists separated by "|" (tree keys hold no "|").
 constexpr char kGeometry[] = "window_geometry", kSplitter[] = "splitter_state",
                kDetailsSplitter[] = "details_splitter_state", kExpanded[] = "expanded_nodes",
-               kHideNoHardware[] = "hide_no_hardware_message";
+               kHideNoHardware[] = "hide_no_hardware_message", kSmoothTextures[] = "smooth_textures";
 
 QString file_of(const std::filesystem::path& folder) {
   return QString::fromStdString((folder / Preferences::kFileName).string());
@@ -46,6 +46,8 @@ Preferences read_preferences(const std::filesystem::path& folder) {
       p.expanded_nodes = QString::fromUtf8(value).split('|', Qt::SkipEmptyParts);
     else if (key == kHideNoHardware)
       p.hide_no_hardware_message = value == "true";
+    else if (key == kSmoothTextures)
+      p.smooth_textures = value != "false";
   }
   return p;
 }
@@ -62,6 +64,7 @@ QString write_preferences(const std::filesystem::path& folder, const Preferences
   text += QByteArray(kDetailsSplitter) + '=' + p.details_splitter_state.toBase64() + '\n';
   text += QByteArray(kExpanded) + '=' + p.expanded_nodes.join('|').toUtf8() + '\n';
   text += QByteArray(kHideNoHardware) + '=' + (p.hide_no_hardware_message ? "true" : "false") + '\n';
+  text += QByteArray(kSmoothTextures) + '=' + (p.smooth_textures ? "true" : "false") + '\n';
   QSaveFile file(file_of(folder));  // written whole or not at all
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
     return QString("cannot write '%1': %2").arg(file_of(folder), file.errorString());

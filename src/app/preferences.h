@@ -26,6 +26,7 @@ struct Preferences {
   QByteArray details_splitter_state;  // the tree over the details pane
   QStringList expanded_nodes;         // keys of the tree nodes left open
   bool hide_no_hardware_message = false;
+  bool smooth_textures = true;  // the 3D view's "Smooth textures" render setting
 
   static constexpr const char* kFileName = "preferences.ini";
 };

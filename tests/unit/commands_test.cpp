@@ -26,6 +26,7 @@
 #include "app/frm_conf.h"
 #include "app/frm_main.h"
 #include "app/hover_feedback.h"
+#include "app/preferences.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
 #include "app/web_links.h"
@@ -187,8 +188,36 @@ TEST(Commands, TabMenusInOrder) {
   EXPECT_EQ(entries(w.tab_menu("Scan")), (QStringList{"Build PC", "Scan with administrator rights…"}));
   EXPECT_EQ(entries(w.tab_menu("PC")), (QStringList{"Reset", "Front view", "Move", "Zoom", "Found parts"}));
   EXPECT_EQ(entries(w.tab_menu("PC")->actions()[2]->menu()), (QStringList{"Up", "Left", "Right", "Down"}));
-  EXPECT_EQ(entries(w.tab_menu("Configure")), (QStringList{"Settings", "Backcolor"}));
+  EXPECT_EQ(entries(w.tab_menu("Configure")), (QStringList{"Settings", "Backcolor", "Smooth textures"}));
   EXPECT_EQ(w.tab_menu("Home"), nullptr) << "Home switches panels, it has no menu";
+}
+
+// "Smooth textures": on at first, a tick in the Configure menu that reaches the 3D device at once and
+// is kept in the preferences for the next start.
+TEST(Commands, SmoothTexturesIsAKeptToggle) {
+  TempFolders folders;
+  const auto ignore = [](engine::MessageKind, std::string_view) {};
+  {
+    Frmmain w(folders, nullptr, ignore, engine::reference_only_device_factory);
+    ASSERT_TRUE(w.load());
+    w.auto_build_timer().stop();
+    QAction* toggle = w.tab_menu("Configure")->actions().at(2);
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(w.device_smooths_textures());
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(w.device_smooths_textures());
+    EXPECT_FALSE(read_preferences(folders.folders().preferences).smooth_textures) << "saved at once";
+  }
+  Frmmain again(folders, nullptr, ignore, engine::reference_only_device_factory);
+  ASSERT_TRUE(again.load());
+  again.auto_build_timer().stop();
+  EXPECT_FALSE(again.tab_menu("Configure")->actions().at(2)->isChecked());
+  EXPECT_FALSE(again.device_smooths_textures());
+  again.run(Command::SmoothTextures);
+  EXPECT_TRUE(again.device_smooths_textures());
+  EXPECT_TRUE(again.tab_menu("Configure")->actions().at(2)->isChecked());
 }
 
 // The scan with administrator rights reads through its own provider once, and says why when it fell back.
