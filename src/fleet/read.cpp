@@ -1,8 +1,10 @@
 #include "fleet/read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "snapshot/json_document.h"
 #include "util/file_read.h"
@@ -41,6 +43,39 @@ void keep_later(Host& host, snapshot::Snapshot snap, const std::filesystem::path
   if (host.current && host.current->scanned_at >= snap.scanned_at) return;
   host.current = std::move(snap);
   host.file = file;
+}
+
+// What one file of the folder holds, read on its own.
+struct FileReading {
+  enum class Kind { Skipped, Current, Previous, Result, Unreadable };
+  Kind kind = Kind::Skipped;
+  std::string host;
+  snapshot::ParseResult snapshot;  // Current, Previous
+  TreeResult result;               // Result
+  std::string trouble;             // Unreadable
+};
+
+FileReading read_one(const std::filesystem::path& path) {
+  FileReading r;
+  const std::string name = path.filename().string();
+  if (name.ends_with(kPreviousSuffix) || name.ends_with(kSnapshotSuffix)) {
+    const bool previous = name.ends_with(kPreviousSuffix);
+    r.kind = previous ? FileReading::Kind::Previous : FileReading::Kind::Current;
+    r.host = name.substr(0, name.size() - (previous ? kPreviousSuffix : kSnapshotSuffix).size());
+    r.snapshot = snapshot::read_snapshot(path);
+    return r;
+  }
+  if (!starts_like_json_object(path)) return r;
+  r.host = name;
+  std::string text;
+  if (const std::error_code ec = read_file(path, text, snapshot::kMaxSnapshotBytes); ec) {
+    r.kind = FileReading::Kind::Unreadable;
+    r.trouble = read_failure(path, ec);
+    return r;
+  }
+  r.kind = FileReading::Kind::Result;
+  r.result = parse_tree_result(text);
+  return r;
 }
 
 }  // namespace
@@ -85,6 +120,19 @@ Fleet read_fleet(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
 
+  // Parsing is nearly all of the work: the files are read side by side, then taken in name order.
+  std::vector<FileReading> readings(files.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < files.size();) readings[i] = read_one(files[i]);
+  };
+  const std::size_t workers =
+      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, files.size() / 32 + 1});
+  std::vector<std::thread> threads;
+  for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+
   std::map<std::string, Host> hosts;
   const auto host_named = [&](const std::string& name) -> Host& {
     Host& h = hosts[name];
@@ -95,43 +143,45 @@ Fleet read_fleet(const std::filesystem::path& folder) {
     if (!host.trouble.empty()) host.trouble += "; ";
     host.trouble += what;
   };
-  for (const auto& path : files) {
-    const std::string name = path.filename().string();
-    if (name.ends_with(kPreviousSuffix) || name.ends_with(kSnapshotSuffix)) {
-      const bool previous = name.ends_with(kPreviousSuffix);
-      Host& host =
-          host_named(name.substr(0, name.size() - (previous ? kPreviousSuffix : kSnapshotSuffix).size()));
-      snapshot::ParseResult read = snapshot::read_snapshot(path);
-      if (!read.snapshot)
-        add_trouble(host, read.error);
-      else if (previous)
-        host.previous = std::move(read.snapshot);
-      else
-        keep_later(host, std::move(*read.snapshot), path);
-      continue;
-    }
-    if (!starts_like_json_object(path)) continue;
-    std::string text;
-    if (const std::error_code read_ec = read_file(path, text, snapshot::kMaxSnapshotBytes); read_ec) {
-      add_trouble(host_named(name), read_failure(path, read_ec));
-      continue;
-    }
-    TreeResult result = parse_tree_result(text);
-    switch (result.kind) {
-      case TreeResult::Kind::NotOurs:
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    FileReading& r = readings[i];
+    const std::filesystem::path& path = files[i];
+    switch (r.kind) {
+      case FileReading::Kind::Skipped:
         break;
-      case TreeResult::Kind::Snapshot:
-        keep_later(host_named(name), std::move(*result.snapshot), path);
-        break;
-      case TreeResult::Kind::Failure: {
-        Host& host = host_named(name);
-        host.failure = result.message;
-        if (host.file.empty()) host.file = path;
+      case FileReading::Kind::Current:
+      case FileReading::Kind::Previous: {
+        Host& host = host_named(r.host);
+        if (!r.snapshot.snapshot)
+          add_trouble(host, r.snapshot.error);
+        else if (r.kind == FileReading::Kind::Previous)
+          host.previous = std::move(r.snapshot.snapshot);
+        else
+          keep_later(host, std::move(*r.snapshot.snapshot), path);
         break;
       }
-      case TreeResult::Kind::Damaged:
-        add_trouble(host_named(name),
-                    "'" + path.string() + "' is not an Ansible result Rigview can read: " + result.message);
+      case FileReading::Kind::Unreadable:
+        add_trouble(host_named(r.host), r.trouble);
+        break;
+      case FileReading::Kind::Result:
+        switch (r.result.kind) {
+          case TreeResult::Kind::NotOurs:
+            break;
+          case TreeResult::Kind::Snapshot:
+            keep_later(host_named(r.host), std::move(*r.result.snapshot), path);
+            break;
+          case TreeResult::Kind::Failure: {
+            Host& host = host_named(r.host);
+            host.failure = r.result.message;
+            if (host.file.empty()) host.file = path;
+            break;
+          }
+          case TreeResult::Kind::Damaged:
+            add_trouble(
+                host_named(r.host),
+                "'" + path.string() + "' is not an Ansible result Rigview can read: " + r.result.message);
+            break;
+        }
         break;
     }
   }
