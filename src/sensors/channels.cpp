@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <tuple>
+#include <map>
 
 #include "scan/linux/sysroot.h"
 #include "util/text.h"
@@ -80,38 +80,26 @@ std::optional<HwmonAttribute> parse_hwmon_attribute(std::string_view file) {
 }
 
 std::vector<HwmonChannel> hwmon_channels(const std::vector<std::string>& files) {
-  // (kind position, index) -> the attribute files of that channel
-  struct Found {
-    std::size_t kind;
-    int index;
-    std::vector<std::pair<std::string_view, const std::string*>> items;
-  };
-  std::vector<Found> found;
+  // (kind's position, channel number) -> the channel's attributes, item name to file name. A map, as a
+  // recorded tree's folder may hold any number of files.
+  std::map<std::pair<std::size_t, int>, std::map<std::string_view, const std::string*>> found;
   for (const std::string& file : files) {
     const auto a = parse_hwmon_attribute(file);
     if (!a) continue;
-    const ChannelKind* kind = channel_kind(a->type);
-    if (!kind) continue;
-    const auto position = static_cast<std::size_t>(kind - kChannelKinds.data());
-    auto it = std::find_if(found.begin(), found.end(),
-                           [&](const Found& f) { return f.kind == position && f.index == a->index; });
-    if (it == found.end()) it = found.insert(found.end(), Found{position, a->index, {}});
-    it->items.emplace_back(a->item, &file);
+    if (const ChannelKind* kind = channel_kind(a->type))
+      found[{static_cast<std::size_t>(kind - kChannelKinds.data()), a->index}].emplace(a->item, &file);
   }
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return std::tie(a.kind, a.index) < std::tie(b.kind, b.index);
-  });
 
   std::vector<HwmonChannel> out;
-  for (const Found& f : found) {
-    const ChannelKind& kind = kChannelKinds[f.kind];
+  for (const auto& [position, channel_items] : found) {
+    const ChannelKind& kind = kChannelKinds[position.first];
+    const auto& items = channel_items;  // a lambda cannot capture a structured binding before C++20's fix
     auto file_of = [&](std::string_view item) -> std::string {
-      for (const auto& [name, file] : f.items)
-        if (name == item) return *file;
-      return {};
+      const auto it = items.find(item);
+      return it == items.end() ? std::string() : *it->second;
     };
     HwmonChannel c;
-    c.name = std::string(kind.type) + std::to_string(f.index);
+    c.name = std::string(kind.type) + std::to_string(position.second);
     c.unit = kind.unit;
     c.divisor = kind.divisor;
     // An empty second item means none; an empty first one is the bare "pwm1".
@@ -142,7 +130,7 @@ std::optional<double> scaled_value(std::string_view text, double divisor) {
 }
 
 std::string clean_text(std::string_view text) {
-  return trim_whitespace(repair_utf8(text));
+  return trim_whitespace(repair_utf8(text.substr(0, kMaxName)));
 }
 
 }  // namespace rigview::sensors

@@ -2,6 +2,7 @@
 // The rules that turn sysfs names and texts into readings, apart from reading the files, so tests and
 // the fuzzer can hand them any text: hwmon attribute names, channel kinds and their units, which part
 // a chip's name belongs to.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,9 @@ PartKind chip_part_kind(std::string_view chip);
 // A sysfs number divided by `divisor`; none for a text that is not a whole number.
 std::optional<double> scaled_value(std::string_view text, double divisor);
 
-// Text read from sysfs made fit to keep: bad UTF-8 repaired, blanks trimmed.
+// Text read from sysfs made fit to keep: cut to kMaxName bytes (names and labels are short; a broken or
+// hostile file must not make every line of every refresh a megabyte), bad UTF-8 repaired, blanks trimmed.
+inline constexpr std::size_t kMaxName = 256;
 std::string clean_text(std::string_view text);
 
 }  // namespace rigview::sensors

@@ -1,24 +1,14 @@
 #include "sensors/monitor.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "sensors/channels.h"
 #include "sensors/discover.h"
 
 namespace rigview::sensors {
-
-void Statistics::add(double value) {
-  min = count == 0 ? value : std::min(min, value);
-  max = count == 0 ? value : std::max(max, value);
-  sum += value;
-  ++count;
-}
-
-std::optional<double> Statistics::average() const {
-  if (count == 0) return std::nullopt;
-  return sum / static_cast<double>(count);
-}
 
 Monitor::Monitor(std::filesystem::path root)
     : root_(std::move(root)), names_(std::make_unique<DeviceNames>(root_)) {}
@@ -26,12 +16,18 @@ Monitor::Monitor(std::filesystem::path root)
 Monitor::~Monitor() = default;
 
 void Monitor::merge(std::vector<Source> found) {
-  for (Row& row : rows_) row.found = false;
+  std::unordered_map<std::string, std::size_t> by_key;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i].found = false;
+    by_key.emplace(rows_[i].source.key, i);
+  }
   for (Source& s : found) {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.source.key == s.key; });
-    if (it == rows_.end()) it = rows_.insert(rows_.end(), Row{});
-    it->source = std::move(s);  // a device that came back may bring other limits
-    it->found = true;
+    const auto it = by_key.find(s.key);
+    std::size_t i = it == by_key.end() ? rows_.size() : it->second;
+    if (i == rows_.size()) rows_.emplace_back();
+    rows_[i].host_file = root_.host_path(s.file);
+    rows_[i].source = std::move(s);  // a device that came back may bring other limits
+    rows_[i].found = true;
   }
   // Parts in kind order, each part's readings in the order they were found.
   std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
@@ -39,8 +35,9 @@ void Monitor::merge(std::vector<Source> found) {
   });
 }
 
-std::optional<double> Monitor::read(const Source& source, double seconds) {
-  const auto text = root_.text(source.file);
+std::optional<double> Monitor::read(const Row& row, double seconds) {
+  const Source& source = row.source;
+  const auto text = SysRoot::host_text(row.host_file);
   if (!text) return std::nullopt;
   switch (source.method) {
     case Method::Scaled:
@@ -92,7 +89,7 @@ void Monitor::refresh(double seconds) {
   ++refreshes_;
   for (Row& row : rows_) {
     // A sensor that went keeps its row, but its file may now belong to another device's reading.
-    row.value = row.found ? read(row.source, seconds) : std::nullopt;
+    row.value = row.found ? read(row, seconds) : std::nullopt;
     if (row.value) row.stats.add(*row.value);
   }
 }

@@ -12,25 +12,9 @@
 
 #include "scan/linux/device_names.h"
 #include "scan/linux/sysroot.h"
-#include "sensors/sensor.h"
+#include "sensors/readings.h"
 
 namespace rigview::sensors {
-
-// Minimum, maximum and average of the values read so far.
-struct Statistics {
-  double min = 0, max = 0, sum = 0;
-  long long count = 0;
-
-  void add(double value);
-  std::optional<double> average() const;
-};
-
-struct Row {
-  Source source;
-  std::optional<double> value;  // none when it could not be read at the last refresh
-  Statistics stats;
-  bool found = false;  // found by the latest discovery: a sensor that went keeps its row, without a value
-};
 
 class Monitor {
  public:
@@ -48,7 +32,7 @@ class Monitor {
   long long refreshes() const { return refreshes_; }
 
  private:
-  std::optional<double> read(const Source& source, double seconds);
+  std::optional<double> read(const Row& row, double seconds);
   void merge(std::vector<Source> found);
 
   struct Counter {

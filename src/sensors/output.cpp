@@ -5,6 +5,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "scan/linux/sysroot.h"
 #include "util/prometheus_label.h"
 #include "util/text.h"
 
@@ -58,7 +59,10 @@ std::string csv_field(std::string_view text) {
   const std::string safe = printable_text(text);
   if (safe.find_first_of(",\"") == std::string::npos && trim_whitespace(safe) == safe) return safe;
   std::string out = "\"";
-  for (char c : safe) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : safe) {
+    out += c;
+    if (c == '"') out += '"';
+  }
   return out + '"';
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sensors/monitor.h"
+#include "sensors/readings.h"
 
 namespace rigview::sensors {
 

@@ -385,6 +385,11 @@ TEST(SensorsCommand, OutsideTextIsNeutralisedInEveryFormat) {
   ASSERT_EQ(run.run({"--format", "prometheus"}, out, err), 0);
   EXPECT_EQ(out.find(escape), std::string::npos);
   EXPECT_NE(out.find("sensor=\"Pa\\\"ck\\\\, ]0;x"), std::string::npos);
+  // A label of a megabyte would be a megabyte on every line of every refresh: names are cut short.
+  run.tree.write("sys/devices/platform/coretemp.0/hwmon/hwmon1/temp2_label", std::string(1 << 20, 'x'));
+  Monitor m(run.tree.root());
+  m.refresh(0);
+  EXPECT_NE(find(m, "coretemp", std::string(256, 'x')), nullptr);
 }
 
 TEST(SensorsCommand, BadArgumentsAreUsageErrors) {

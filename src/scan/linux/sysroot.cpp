@@ -89,7 +89,11 @@ std::optional<std::string> read_regular(const std::filesystem::path& path, std::
 }  // namespace
 
 std::optional<std::string> SysRoot::text(const std::string& path) const {
-  auto s = read_regular(host_path(path), kMaxText + 1);
+  return host_text(host_path(path));
+}
+
+std::optional<std::string> SysRoot::host_text(const std::filesystem::path& host) {
+  auto s = read_regular(host, kMaxText + 1);
   if (!s) return std::nullopt;
   if (s->size() > kMaxText) s->resize(kMaxText);
   while (!s->empty() && (s->back() == '\n' || s->back() == ' ' || s->back() == '\t' || s->back() == '\r' ||

@@ -21,6 +21,9 @@ class SysRoot {
 
   // A file's text with trailing whitespace removed; none when it cannot be read (absent is not empty).
   std::optional<std::string> text(const std::string& path) const;
+  // The same for a path host_path gave: a reader of the same files again and again (live sensors) works
+  // out where they lie once.
+  static std::optional<std::string> host_text(const std::filesystem::path& host);
   std::optional<std::vector<std::uint8_t>> bytes(const std::string& path, std::size_t limit) const;
   std::optional<long long> number(const std::string& path, int base = 10) const;
   bool exists(const std::string& path) const;
