@@ -87,8 +87,15 @@ if grep -q '^\[changed\] desk1' "$out/second.txt"; then fail "desk1 flagged as c
 
 # Over SSH: three hosts on loopback addresses of a private sshd, scanned and stored like the others.
 command -v /usr/sbin/sshd > /dev/null || fail "sshd is not installed (scripts/setup installs openssh-server)"
-port=$((20000 + $$ % 20000))
-start_private_sshd "$out/sshd" "$port" 127.0.0.2 127.0.0.3 127.0.0.4 || fail "the private sshd did not start"
+started=""
+for try in 1 2 3; do  # a port another program holds: take the next one
+  if start_private_sshd "$out/sshd$try" $((20000 + ($$ + 7919 * try) % 20000)) 127.0.0.2 127.0.0.3 127.0.0.4; then
+    started="$out/sshd$try"
+    break
+  fi
+  stop_private_sshd
+done
+[ -n "$started" ] || fail "the private sshd did not start"
 {
   echo "[fleet]"
   for n in 2 3 4; do echo "ssh$n ansible_host=127.0.0.$n rigview_scan_args=\"--fixture $data/desktop.fixture.json\""; done
@@ -104,5 +111,5 @@ ansible-playbook -i "$out/ssh.ini" "$ansible_dir/playbooks/inventory.yml" -e "ri
 for n in 2 3 4; do
   [ -s "$sshfleet/ssh$n.rigview.json" ] || fail "no snapshot of ssh$n"
 done
-grep -c "Accepted publickey" "$out/sshd/sshd.log" > /dev/null || fail "the hosts were not reached through the private sshd"
+[ "$(grep -c "Accepted publickey" "$started/sshd.log")" -ge 3 ] || fail "the hosts were not reached through the private sshd"
 echo "playbook examples passed"
