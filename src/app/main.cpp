@@ -13,6 +13,7 @@
 #include "app/app_icon.h"
 #include "app/frm_main.h"
 #include "app/frm_start.h"
+#include "app/sensors_window.h"
 #include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/wmi/fixture_provider.h"
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
     };
   rigview::app::Frmmain main_window(rigview::app::default_folders(), std::move(providers),
                                     std::move(messages));
+  // Ctrl+T: live sensors, read from the tree a --sysroot scan reads.
+  rigview::app::install_sensors_window(&main_window, args.value("--sysroot").value_or("/"));
   if (opened) main_window.open_at_start(std::move(*opened), args.positional().front());
   if (grab) {
     const std::string path = *grab;

@@ -10,6 +10,7 @@
 
 #include "cli/sensors_command.h"
 #include "scratch_folder.h"
+#include "sensor_tree_copy.h"
 #include "sensors/monitor.h"
 #include "sensors/output.h"
 
@@ -18,28 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTrees = fs::path(RIGVIEW_TEST_DATA) / "sensors";
-
-// A private copy of a recorded tree, so a test can change it between refreshes.
-class TreeCopy {
- public:
-  explicit TreeCopy(const std::string& name) {
-    fs::copy(kTrees / name, root(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  }
-  fs::path root() const { return scratch_.path() / "tree"; }
-  void write(const std::string& path, const std::string& text) const {
-    fs::create_directories((root() / path).parent_path());
-    std::ofstream(root() / path) << text << '\n';
-  }
-  void remove(const std::string& path) const { fs::remove_all(root() / path); }
-  void link(const std::string& path, const std::string& target) const {
-    fs::create_directories((root() / path).parent_path());
-    fs::create_directory_symlink(target, root() / path);
-  }
-
- private:
-  test::TempFolder scratch_;
-};
+const fs::path kTrees = test::kSensorTrees;
 
 const Row* find(const Monitor& m, std::string_view chip, std::string_view label) {
   for (const Row& r : m.rows())
@@ -141,7 +121,7 @@ TEST(Sensors, LimitsAsTheChipsGiveThem) {
 }
 
 TEST(Sensors, MinimumMaximumAndAverageFollowRewrittenValues) {
-  TreeCopy tree("desktop");
+  test::SensorTreeCopy tree("desktop");
   Monitor m(tree.root());
   const std::string file = "sys/devices/platform/coretemp.0/hwmon/hwmon1/temp1_input";
   const int values[] = {36000, 51500, 40000, 44500};
@@ -159,7 +139,7 @@ TEST(Sensors, MinimumMaximumAndAverageFollowRewrittenValues) {
 }
 
 TEST(Sensors, AnUnreadableReadingIsAbsentNeverZero) {
-  TreeCopy tree("desktop");
+  test::SensorTreeCopy tree("desktop");
   Monitor m(tree.root());
   const std::string fan = "sys/devices/platform/nct6775.656/hwmon/hwmon2/fan2_input";
   m.refresh(0);
@@ -192,7 +172,7 @@ TEST(Sensors, AnUnreadableReadingIsAbsentNeverZero) {
 }
 
 TEST(Sensors, EnergyCountersBecomePowerAcrossAWrap) {
-  TreeCopy tree("desktop");
+  test::SensorTreeCopy tree("desktop");
   Monitor m(tree.root());
   const std::string counter = "sys/devices/virtual/powercap/intel-rapl/intel-rapl:0/energy_uj";
   const std::string range = "sys/devices/virtual/powercap/intel-rapl/intel-rapl:0/max_energy_range_uj";
@@ -226,7 +206,7 @@ TEST(Sensors, EnergyCountersBecomePowerAcrossAWrap) {
 }
 
 TEST(Sensors, AHotPluggedDiskJoinsAndAnUnpluggedOneStaysWithoutValue) {
-  TreeCopy tree("desktop");
+  test::SensorTreeCopy tree("desktop");
   Monitor m(tree.root());
   m.refresh(0);
   const std::size_t before = m.rows().size();
@@ -260,7 +240,7 @@ TEST(Sensors, AHotPluggedDiskJoinsAndAnUnpluggedOneStaysWithoutValue) {
 
 // The CLI's loop with a clock of its own: each wait rewrites the package temperature.
 struct RewritingLoop {
-  TreeCopy tree{"desktop"};
+  test::SensorTreeCopy tree{"desktop"};
   double now = 0;
   int waits = 0;
   cli::SensorsLoop loop() {
