@@ -17,17 +17,18 @@ namespace rigview::cli {
 namespace {
 
 const cmdline::CommandDef kCommand{
-    .options = {"--sysroot", "--fixture", "--privileged", "--namespace", "--out", "--snapshot-out", "--help",
-                "--version"},
+    .options = {"--sysroot", "--fixture", "--privileged", "--namespace", "--out", "--snapshot-out", "--host",
+                "--help", "--version"},
     .exclusive = {{"--sysroot", "--fixture"}, {"--privileged", "--sysroot"}, {"--privileged", "--fixture"}},
 };
 
 constexpr const char* kUsage =
     "usage: rigview-cli scan [--sysroot DIR | --fixture FILE.json | --privileged] [--namespace NS] [--out "
     "PATH]\n"
-    "                       [--snapshot-out PATH]\n"
+    "                       [--snapshot-out PATH] [--host NAME]\n"
     "Scans this machine (or a recorded system tree, or a fixture file) and writes the report file and\n"
     "the snapshot (every instance with all its properties, JSON).\n"
+    "The snapshot names the scanned computer: NAME, else the fixture's or recorded tree's own name.\n"
     "--privileged asks for administrator rights (pkexec) to read the firmware's hardware table.\n"
     "The default output is the file \"report\" in the program folder, the snapshot "
     "\"snapshot.rigview.json\"\n"
@@ -113,7 +114,8 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     const std::filesystem::path snapshot_path = args.value("--snapshot-out")
                                                     ? std::filesystem::path(*args.value("--snapshot-out"))
                                                     : snapshot_folder(report) / snapshot::kSnapshotFile;
-    const snapshot::Snapshot snap = snapshot::capture(scanner, *provider, snapshot::this_host());
+    const snapshot::Snapshot snap = snapshot::capture(
+        scanner, *provider, snapshot::scanned_host(scanner, read_local_host(), args.value("--host")));
     if (const WriteResult stored = snapshot::store_snapshot(snap, snapshot_path); !stored.ok()) {
       err << "rigview-cli scan: " << stored.message() << '\n';
       return 1;

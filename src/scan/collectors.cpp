@@ -47,6 +47,14 @@ std::optional<wmi::SWbemObjectSet> ReportScanner::query(std::string_view wql) {
   }
 }
 
+std::optional<std::string> ReportScanner::computer_name() {
+  std::optional<std::string> name;
+  if (auto set = query("Select Name From Win32_ComputerSystem"))
+    if (auto system = set->next()) name = system->text("Name");
+  if (name && name->empty()) name.reset();
+  return name;
+}
+
 bool ReportScanner::collect(std::string_view name) {
   const CollectorRow* row = find_collector(name);
   if (!row) return false;

@@ -56,6 +56,10 @@ class ReportScanner {
   // is no such collector.
   bool collect(std::string_view name);
 
+  // The scanned computer's own name (Win32_ComputerSystem Name): a fixture's or a recorded tree's, not
+  // the scanning machine's; none when the provider states none.
+  std::optional<std::string> computer_name();
+
  private:
   void run_collector(const CollectorRow& row);
   void collect_processors(const CollectorRow& row);

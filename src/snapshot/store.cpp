@@ -42,4 +42,13 @@ HostInfo this_host(const LocalHost& host) {
   return {host.name, host.ip, iso_utc(static_cast<long long>(std::time(nullptr)))};
 }
 
+HostInfo scanned_host(ReportScanner& scanner, const LocalHost& local, const std::optional<std::string>& given_name) {
+  HostInfo host = this_host(local);
+  if (given_name)
+    host.name = *given_name;
+  else if (auto name = scanner.computer_name())
+    host.name = std::move(*name);
+  return host;
+}
+
 }  // namespace rigview::snapshot

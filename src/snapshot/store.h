@@ -33,5 +33,9 @@ StoreResult store_and_compare(const Snapshot& snapshot, const std::filesystem::p
 // the caller read them before) and the time now.
 HostInfo this_host();
 HostInfo this_host(const LocalHost& host);
+// The host part of a snapshot of the scan `scanner` just made: the name the user gave, else the scanned
+// computer's own (a fixture's or a recorded tree's), else this machine's; this machine's address.
+HostInfo scanned_host(ReportScanner& scanner, const LocalHost& local,
+                      const std::optional<std::string>& given_name = std::nullopt);
 
 }  // namespace rigview::snapshot

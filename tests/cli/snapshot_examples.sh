@@ -15,6 +15,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$out/snapshot.rigview.json" "$out/desktop.rigview.json"
 "$cli" scan --fixture "$data/laptop.fixture.json" --out "$out/report"
 cmp -s "$out/previous.rigview.json" "$out/desktop.rigview.json" || fail "the first snapshot was not kept as the previous one"
+# The snapshot names the scanned computer: the fixture's own name, or the one given.
+host_of() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["host"]["name"])' "$1"; }
+[ "$(host_of "$out/desktop.rigview.json")" = TOWER-1 ] || fail "the fixture's computer name is not the snapshot's host"
+"$cli" scan --fixture "$data/desktop.fixture.json" --host bench-7 --out "$out/named.report" --snapshot-out "$out/named.rigview.json"
+[ "$(host_of "$out/named.rigview.json")" = bench-7 ] || fail "--host did not name the snapshot's host"
+"$cli" scan --sysroot "$data/sysroots/desktop" --out "$out/tree.report" --snapshot-out "$out/tree.rigview.json"
+[ "$(host_of "$out/tree.rigview.json")" = tower ] || fail "the recorded tree's host name is not the snapshot's host"
 
 python3 - "$schema" "$out/desktop.rigview.json" "$out/snapshot.rigview.json" <<'PY'
 import json, sys, jsonschema

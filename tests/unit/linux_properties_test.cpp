@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "scan/linux/hypervisor.h"
 #include "scan/linux/linux_provider.h"
 #include "scan/linux/proc_text.h"
 #include "scan/linux/properties.h"
@@ -141,6 +142,15 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
       {"laptop", "Win32_ComputerSystem", 0, "Model", text("21A0CTO1WW")},
       {"laptop", "Win32_ComputerSystem", 0, "SystemFamily", text("ThinkPad P14s Gen 2a")},
       {"laptop", "Win32_ComputerSystem", 0, "TotalPhysicalMemory", Value::missing()},
+      // The hypervisor, as lscpu names it: the guest's paravirtual clock, else the firmware's maker.
+      {"vm", "Win32_ComputerSystem", 0, "HypervisorPresent", Value::of(true)},
+      {"vm", "Win32_ComputerSystem", 0, "Hypervisor", text("KVM")},
+      {"vm", "Win32_ComputerSystem", 0, "Name", text("vm1")},
+      {"variants/qemu_kvm_guest", "Win32_ComputerSystem", 0, "Hypervisor", text("KVM")},
+      {"variants/hyperv_guest", "Win32_ComputerSystem", 0, "Hypervisor", text("Hyper-V")},
+      {"variants/hyperv_guest", "Win32_ComputerSystem", 0, "HypervisorPresent", Value::of(true)},
+      {"desktop", "Win32_ComputerSystem", 0, "HypervisorPresent", Value::of(false)},
+      {"desktop", "Win32_ComputerSystem", 0, "Hypervisor", Value::missing()},
       {"desktop", "Win32_OperatingSystem", 0, "Version", text("6.1.0-25-amd64")},
       {"desktop", "Win32_OperatingSystem", 0, "OSArchitecture", text("64-bit")},
       {"desktop", "Win32_OperatingSystem", 0, "TotalVisibleMemorySize", number(65536000)},
@@ -168,6 +178,24 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
   }
 }
 
+TEST(LinuxProperties, HypervisorOfFirmware) {
+  const struct {
+    std::string_view vendor, product;
+    std::optional<std::string_view> name;
+  } cases[] = {
+      {"QEMU", "Standard PC (Q35 + ICH9, 2009)", "QEMU"},
+      {"VMware, Inc.", "VMware Virtual Platform", "VMware"},
+      {"innotek GmbH", "VirtualBox", "VirtualBox"},
+      {"Microsoft Corporation", "Virtual Machine", "Hyper-V"},
+      {"Microsoft Corporation", "Surface Laptop 5", std::nullopt},  // a real machine of the same maker
+      {"Xen", "HVM domU", "Xen"},
+      {"Amazon EC2", "m5.large", "Amazon EC2"},
+      {"Dell Inc.", "XPS 13 9310", std::nullopt},
+      {"", "", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hypervisor_of_firmware(c.vendor, c.product), c.name) << c.vendor;
+}
+
 TEST(LinuxProperties, TextParsers) {
   EXPECT_EQ(parse_cache_kib("1024K\n"), 1024);
   EXPECT_EQ(parse_cache_kib("2M"), 2048);
@@ -181,7 +209,8 @@ TEST(LinuxProperties, TextParsers) {
   EXPECT_EQ(meminfo_kib(meminfo, "MemFree"), std::nullopt);
   const auto cpus = parse_cpuinfo(
       "processor : 0\ncpu MHz : 399.951\ncpu cores : 6\nsiblings : 12\n\n"
-      "processor : 1\ncpu MHz : 2800\n\nprocessor : 2\ncpu MHz : 1.x\n");
+      "processor : 1\ncpu MHz : 2800\nflags : fpu hypervisorx\n\nprocessor : 2\ncpu MHz : 1.x\n"
+      "flags : fpu hypervisor lm\n");
   ASSERT_EQ(cpus.size(), 3u);
   EXPECT_EQ(cpus[0].mhz, 400);
   EXPECT_EQ(cpus[0].cores, 6);
@@ -189,6 +218,8 @@ TEST(LinuxProperties, TextParsers) {
   EXPECT_EQ(cpus[1].mhz, 2800);
   EXPECT_EQ(cpus[1].cores, std::nullopt);
   EXPECT_EQ(cpus[2].mhz, std::nullopt);
+  EXPECT_FALSE(cpus[1].hypervisor) << "a flag is a whole word";
+  EXPECT_TRUE(cpus[2].hypervisor);
 }
 
 // Unit conversions of sysfs numbers: only a positive number converts, and only when the product fits.

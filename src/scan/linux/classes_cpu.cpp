@@ -5,6 +5,7 @@
 #include <set>
 
 #include "scan/linux/dmi_identity.h"
+#include "scan/linux/hypervisor.h"
 #include "scan/linux/proc_text.h"
 #include "scan/linux/properties.h"
 #include "scan/linux/smbios_fields.h"
@@ -111,6 +112,9 @@ std::vector<Instance> read_computer_system(LinuxSources& src) {
                kSystemFields);
   add_text(system, "SystemFamily", src.root.text(std::string(kDmiId) + "product_family"));
   add_text(system, "Name", src.root.text("/proc/sys/kernel/hostname"));
+  const HypervisorFacts hypervisor = detect_hypervisor(src);
+  system.set("HypervisorPresent", Value::of(hypervisor.present));
+  add_text(system, "Hypervisor", hypervisor.name);
   return {system};
 }
 

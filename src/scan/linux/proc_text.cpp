@@ -42,6 +42,9 @@ std::vector<CpuInfo> parse_cpuinfo(std::string_view text) {
       cpus.back().cores = parse_whole(value);
     else if (key == "siblings")
       cpus.back().threads = parse_whole(value);
+    else if (key == "flags")
+      for (const std::string_view flag : split(value, ' '))
+        if (flag == "hypervisor") cpus.back().hypervisor = true;
   }
   return cpus;
 }

@@ -14,6 +14,7 @@ struct CpuInfo {
   std::string model, vendor;                // "model name", "vendor_id"
   std::optional<long long> mhz;             // "cpu MHz", rounded; x86 only
   std::optional<long long> cores, threads;  // "cpu cores" and "siblings": of the whole package
+  bool hypervisor = false;                  // "flags" holds "hypervisor": the CPU runs in a virtual machine
 };
 std::vector<CpuInfo> parse_cpuinfo(std::string_view text);
 

@@ -93,7 +93,7 @@ class Tree:
         d = f"{controller_dir}/{name}" if name.startswith("usb") else None
         return d
 
-    def cpus(self, model, vendor, packages, cores, threads=1, mhz="2400.000", caches=None, freq=None):
+    def cpus(self, model, vendor, packages, cores, threads=1, mhz="2400.000", caches=None, freq=None, flags=None):
         """caches: (index, level, type, size, shared) with shared "core" or "package"; freq: (max, cur) kHz.
         Without caches the topology lists no thread siblings, as on kernels before 4.x."""
         info = []
@@ -120,7 +120,8 @@ class Tree:
             for cpu in range(first, first + cores * threads):
                 info.append(f"processor\t: {cpu}\nvendor_id\t: {vendor}\nmodel name\t: {model}\n"
                             f"cpu MHz\t\t: {mhz}\nphysical id\t: {p}\nsiblings\t: {cores * threads}\n"
-                            f"core id\t\t: {(cpu - first) % cores}\ncpu cores\t: {cores}\n")
+                            f"core id\t\t: {(cpu - first) % cores}\ncpu cores\t: {cores}\n"
+                            + (f"flags\t\t: {flags}\n" if flags else ""))
             n = first + cores * threads
         self.write("/sys/devices/system/cpu/online", f"0-{n - 1}\n")
         self.write("/proc/cpuinfo", "\n".join(info) + "\n")
@@ -440,7 +441,10 @@ def vm():
     t.net("lo", None, 1, arp_type=772)
     t.tty("ttyS0", "/sys/devices/platform/serial8250", 4, 0)
     t.input_devices([])
-    t.cpus("Intel(R) Xeon(R) Processor", "GenuineIntel", 2, 1)  # each vCPU its own socket
+    t.cpus("Intel(R) Xeon(R) Processor", "GenuineIntel", 2, 1,  # each vCPU its own socket
+           flags="fpu vme de pse tsc msr pae mce cx8 apic sep mtrr sse sse2 ht syscall nx lm rdrand hypervisor lahf_lm")
+    t.write("/sys/devices/system/clocksource/clocksource0/available_clocksource", "tsc kvm-clock \n")
+    t.write("/proc/sys/kernel/hostname", "vm1\n")
     t.os_release("Debian GNU/Linux 12 (bookworm)")
 
 
@@ -756,6 +760,22 @@ def serial_root_only():
     t.rel_link("/sys/bus/pnp/devices/00:05", "/sys/devices/pnp0/00:05")
 
 
+def qemu_kvm_guest():
+    """A QEMU machine accelerated by KVM: the firmware says QEMU, the clock says KVM."""
+    t = variant("qemu_kvm_guest")
+    for k, v in {"sys_vendor": "QEMU", "product_name": "Standard PC (Q35 + ICH9, 2009)", "bios_vendor": "SeaBIOS"}.items():
+        t.write(f"/sys/class/dmi/id/{k}", v + "\n")
+    t.write("/sys/devices/system/clocksource/clocksource0/available_clocksource", "kvm-clock tsc acpi_pm \n")
+
+
+def hyperv_guest():
+    """A Hyper-V virtual machine: Microsoft's firmware with the product name Virtual Machine."""
+    t = variant("hyperv_guest")
+    for k, v in {"sys_vendor": "Microsoft Corporation", "product_name": "Virtual Machine",
+                 "bios_vendor": "Microsoft Corporation"}.items():
+        t.write(f"/sys/class/dmi/id/{k}", v + "\n")
+
+
 if __name__ == "__main__":
     desktop()
     laptop()
@@ -764,5 +784,6 @@ if __name__ == "__main__":
     modern_desktop()
     modern_laptop()
     for make in (sound_per_card, touchpad_bluetooth, usb_network, connector_without_designator,
-                 smbios_without_battery, fans_counted_once, parallel_ports, scsi_other_storage, serial_root_only):
+                 smbios_without_battery, fans_counted_once, parallel_ports, scsi_other_storage, serial_root_only,
+                 qemu_kvm_guest, hyperv_guest):
         make()
