@@ -1,9 +1,13 @@
-// libFuzzer target: any bytes as an SMBIOS structure table, every field read back.
+// libFuzzer target: any bytes as an SMBIOS structure table, every field read back, and the privileged
+// helper's blanking of identifiers over it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include <vector>
+
 #include "scan/linux/smbios.h"
+#include "scan/privileged/smbios_dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const auto& s : rigview::parse_smbios(std::span(data, size)))
@@ -12,5 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)s.word(offset);
       (void)s.string(offset);
     }
+  // The privileged helper's filter walks the same table: it keeps its size and its structures.
+  std::vector<std::uint8_t> table(data, data + size);
+  rigview::blank_identifiers(table);
+  if (table.size() != size ||
+      rigview::parse_smbios(table).size() != rigview::parse_smbios(std::span(data, size)).size())
+    __builtin_trap();
   return 0;
 }

@@ -701,7 +701,8 @@ void Frmmain::mnuslpc_Click() {
     connection.name_space = wmi_namespace_;
     ReportScanner scanner(*provider, connection, observer);
     written = scanner.scan_pc(report);
-    if (written.ok()) captured = snapshot::capture(scanner, *provider, snapshot::scanned_host(scanner, local_host_));
+    if (written.ok())
+      captured = snapshot::capture(scanner, *provider, snapshot::scanned_host(scanner, local_host_));
   }
   const bool scanned = written.ok();
   yield();

@@ -30,7 +30,7 @@ const std::array<ReportSection, kSectionCount> kReportSections = {{
     {SectionId::Video, "Video", 1, G, 10},
     {SectionId::MemoryCards, "Memory cards", 2, L, kListRows},
     {SectionId::Cd, "CD", 2, G, 10},
-    {SectionId::Cpu, "CPU", 1, G, 1},
+    {SectionId::Cpu, "CPU", 1, G, 10},
     {SectionId::Floppy, "Floppy", 1, G, 10},
     {SectionId::Os, "OS", 1, G, 10},
     {SectionId::Keyboard, "Keyboard", 1, G, 10},

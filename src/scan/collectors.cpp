@@ -11,11 +11,11 @@ namespace rigview {
 
 namespace {
 
-constexpr std::string_view kProcessorCountQuery = "Select NumberOfProcessors From Win32_ComputerSystem";
-
-// Disk interfaces the Hard Drive category lists; NVMe too, so that a PC whose only disk is NVMe
-// does not read as having none.
-constexpr std::array<std::string_view, 3> kDiskInterfaces = {"IDE", "SATA", "NVMe"};
+// Disk interfaces the Hard Drive category lists: every fixed disk's, virtual machines' and SAS disks'
+// ("SCSI") too. A USB disk is listed there only when it is a hard disk or SSD, not a card reader.
+constexpr std::array<std::string_view, 4> kDiskInterfaces = {"IDE", "SATA", "NVMe", "SCSI"};
+constexpr std::string_view kUsbInterface = "USB";
+constexpr std::string_view kHardDiskMedia = "hard disk";  // in MediaType: "External hard disk media"
 
 // Card-reader kinds found in a USB disk's model, in the order they are tried: the last match wins.
 constexpr std::array<std::string_view, 5> kCardKinds = {"MS", "FLASH", "SD", "MMC", "SM"};
@@ -82,9 +82,7 @@ void ReportScanner::run_collector(const CollectorRow& row) {
       // A query that does not parse finds nothing; its section stays empty.
     }
   }
-  if (row.rule == Rule::Processor) {
-    collect_processors(row);
-  } else if (auto set = query(row.query)) {
+  if (auto set = query(row.query)) {
     while (auto object = set->next()) {
       const std::int16_t before = instance_count_;
       instance(row, *object);
@@ -113,7 +111,10 @@ void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& ob
     case Rule::Disk:
       read(object, "InterfaceType", current_value_);
       read(object, "Model", holder2_);
-      if (!is_one_of(current_value_, kDiskInterfaces)) break;
+      read(object, "MediaType", holder3_);
+      if (!is_one_of(current_value_, kDiskInterfaces) &&
+          !(current_value_ == kUsbInterface && contains(holder3_, kHardDiskMedia)))
+        break;
       ++instance_count_;
       append(current_value_);
       append(holder2_);
@@ -127,9 +128,11 @@ void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& ob
     case Rule::MemoryCard: {
       read(object, "InterfaceType", current_value_);
       read(object, "Model", holder2_);
+      read(object, "MediaType", holder3_);
       current_value_ = to_upper(current_value_);
       holder2_ = to_upper(holder2_);
-      if (current_value_ != "USB") break;
+      // A USB hard disk or SSD is the Disk Drive section's.
+      if (current_value_ != kUsbInterface || contains(holder3_, kHardDiskMedia)) break;
       ++instance_count_;
       std::string_view kind = "USB";
       for (auto token : kCardKinds)
@@ -139,18 +142,13 @@ void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& ob
       break;
     }
     case Rule::Ethernet:
+      // Every maker's adapter, once; Microsoft's are the system's virtual ones.
       read(object, "AdapterType", current_value_);
       read(object, "Name", holder2_);
       read(object, "Manufacturer", holder3_);
-      if (!contains(current_value_, "Ethernet")) break;
-      if (holder3_ != "Microsoft" && contains(holder2_, "Intel")) {
-        ++instance_count_;
-        append(holder2_);
-      }
-      if (contains(holder2_, "AMD")) {
-        ++instance_count_;
-        append(holder2_);
-      }
+      if (!contains(current_value_, "Ethernet") || holder3_ == "Microsoft") break;
+      ++instance_count_;
+      append(holder2_);
       break;
     case Rule::Enclosure: {
       ++instance_count_;
@@ -176,26 +174,12 @@ void ReportScanner::instance(const CollectorRow& row, const wmi::SWbemObject& ob
       }
       break;
     case Rule::Processor:
-      break;  // two queries: collect_processors
-  }
-}
-
-// Processor names are listed only for a machine with one processor package.
-void ReportScanner::collect_processors(const CollectorRow& row) {
-  std::string processors;  // NumberOfProcessors of the first system
-  int systems = 0;
-  if (auto set = query(kProcessorCountQuery))
-    while (auto object = set->next())
-      if (++systems == 1) read(*object, "NumberOfProcessors", processors);
-  if (systems != 1 || processors != "1") return;
-  if (row.query.empty()) return;  // switched off
-  if (auto set = query(row.query))
-    while (auto object = set->next()) {
-      read(*object, "Name", holder2_);
+      // Every processor package, however many the computer system states.
+      read(object, "Name", holder2_);
       ++instance_count_;
       append(holder2_);
-      records_.back().kept.push_back(object->index());
-    }
+      break;
+  }
 }
 
 }  // namespace rigview

@@ -62,7 +62,6 @@ class ReportScanner {
 
  private:
   void run_collector(const CollectorRow& row);
-  void collect_processors(const CollectorRow& row);
   // Connects and runs one query; none when the connection or the query fails.
   std::optional<wmi::SWbemObjectSet> query(std::string_view wql);
   void append(std::string_view value);

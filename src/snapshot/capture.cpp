@@ -1,5 +1,8 @@
 #include "snapshot/capture.h"
 
+#include <map>
+#include <set>
+
 #include "util/version.h"
 
 namespace rigview::snapshot {
@@ -37,6 +40,13 @@ Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const Ho
   const std::string ns = wmi::resolved_namespace(snap.name_space);
   const bool reachable = provider.has_namespace(ns);
   snap.identity = read_identity(provider, ns);
+  // Sections that query one class (Disk Drive and Memory cards both read the disks) share its
+  // instances: each is listed once, in the section that kept it, or, kept by none, in the first
+  // section of its class.
+  std::map<std::string, std::set<std::size_t>> kept_by_any;
+  for (const SectionRecord& record : scanner.records())
+    kept_by_any[record.class_name].insert(record.kept.begin(), record.kept.end());
+  std::set<std::string> classes_seen;
   for (const SectionRecord& record : scanner.records()) {
     Section& section = snap.sections.emplace_back();
     section.label = std::string(rigview::section(record.section).label);
@@ -45,14 +55,17 @@ Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const Ho
     section.count = record.count;
     section.values = record.values;
     if (!reachable || record.class_name.empty()) continue;
+    const bool first_of_class = classes_seen.insert(record.class_name).second;
+    const std::set<std::size_t> kept(record.kept.begin(), record.kept.end());
+    const std::set<std::size_t>& kept_anywhere = kept_by_any[record.class_name];
     const auto instances = provider.instances(ns, record.class_name);
-    section.instances.reserve(instances.size());
-    for (const wmi::Instance& source : instances) {
+    for (std::size_t index = 0; index < instances.size(); ++index) {
+      const bool mine = kept.contains(index);
+      if (!mine && !(first_of_class && !kept_anywhere.contains(index))) continue;
       Instance& instance = section.instances.emplace_back();
-      instance.properties = source.properties();
+      instance.kept = mine;
+      instance.properties = instances[index].properties();
     }
-    for (const std::size_t index : record.kept)
-      if (index < section.instances.size()) section.instances[index].kept = true;
   }
   return snap;
 }

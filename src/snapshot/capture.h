@@ -13,8 +13,9 @@ struct HostInfo {
   std::string scanned_at;  // ISO 8601, UTC
 };
 
-// Every record of the scanner with all instances of its class, read from the provider the scan used
-// (its instances are the ones the collectors saw: the provider keeps one reading per scan).
+// Every record of the scanner with the instances of its class, read from the provider the scan used
+// (its instances are the ones the collectors saw: the provider keeps one reading per scan). Each instance
+// is listed once: in the section that kept it, else in the first section of its class.
 Snapshot capture(const ReportScanner& scanner, wmi::Provider& provider, const HostInfo& host);
 
 // The machine's identity as the provider reads it: the machine id hashed and the system UUID from the

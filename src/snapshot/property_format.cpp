@@ -14,7 +14,8 @@ namespace rigview::snapshot {
 namespace {
 
 enum class Unit {
-  Bytes,
+  Bytes,         // memory: binary multiples, named as such (GiB)
+  DecimalBytes,  // disks: the maker's decimal multiples (a 1,000,204,886,016-byte SSD is 1.0 TB)
   KiloBytes,
   MegaHertz,
   MegaTransfers,
@@ -32,7 +33,8 @@ struct UnitRow {
 };
 
 // Which properties carry a unit; the class narrows a name that means different things in two classes.
-constexpr std::array<UnitRow, 24> kUnits = {{
+constexpr std::array<UnitRow, 25> kUnits = {{
+    {"Win32_DiskDrive", "Size", Unit::DecimalBytes},
     {"", "FreePhysicalMemory", Unit::KiloBytes},
     {"Win32_TemperatureProbe", "UpperThresholdCritical", Unit::TenthsCelsius},
     {"Win32_TemperatureProbe", "UpperThresholdNonCritical", Unit::TenthsCelsius},
@@ -109,22 +111,29 @@ std::string fixed(double value, const char* unit) {
   return text;
 }
 
-std::string bytes_text(double bytes) {
-  constexpr double kKiB = 1024.0, kMiB = kKiB * 1024, kGiB = kMiB * 1024, kTiB = kGiB * 1024;
-  if (bytes >= kTiB) return fixed(bytes / kTiB, "TB");
-  if (bytes >= kGiB) return fixed(bytes / kGiB, "GB");
-  if (bytes >= kMiB) return fixed(bytes / kMiB, "MB");
-  if (bytes >= kKiB) return fixed(bytes / kKiB, "KB");
+// A size in the largest multiple of `base` it reaches: names[0] for units of base, names[1] for base², ...
+std::string bytes_text(double bytes, double base, const std::array<const char*, 4>& names) {
+  double unit = base * base * base * base;
+  for (std::size_t i = names.size(); i-- > 0; unit /= base)
+    if (bytes >= unit) return fixed(bytes / unit, names[i]);
   return fixed(bytes, "bytes");
+}
+std::string binary_bytes(double bytes) {
+  return bytes_text(bytes, 1024, {"KiB", "MiB", "GiB", "TiB"});
+}
+std::string decimal_bytes(double bytes) {
+  return bytes_text(bytes, 1000, {"kB", "MB", "GB", "TB"});
 }
 
 std::string with_unit(Unit unit, std::int64_t v) {
   const double d = static_cast<double>(v);
   switch (unit) {
     case Unit::Bytes:
-      return bytes_text(d);
+      return binary_bytes(d);
+    case Unit::DecimalBytes:
+      return decimal_bytes(d);
     case Unit::KiloBytes:
-      return bytes_text(d * 1024);
+      return binary_bytes(d * 1024);
     case Unit::MegaHertz:
       return std::to_string(v) + " MHz";
     case Unit::MegaTransfers:

@@ -42,7 +42,8 @@ HostInfo this_host(const LocalHost& host) {
   return {host.name, host.ip, iso_utc(static_cast<long long>(std::time(nullptr)))};
 }
 
-HostInfo scanned_host(ReportScanner& scanner, const LocalHost& local, const std::optional<std::string>& given_name) {
+HostInfo scanned_host(ReportScanner& scanner, const LocalHost& local,
+                      const std::optional<std::string>& given_name) {
   HostInfo host = this_host(local);
   if (given_name)
     host.name = *given_name;

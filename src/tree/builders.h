@@ -2,6 +2,7 @@
 // The part builders: one per report section. Each reads its section from the buffer, adds its nodes
 // under its category and switches the model slots of what it found. Tree failures are not caught
 // here: they end the reading of the report.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,11 @@ class PartBuilders {
   void on(std::string_view slot) { slots_.set_slot(slot, true); }
   void off(std::string_view slot) { slots_.set_slot(slot, false); }
   void run_count_table(const CountTable& table);
+  // Instances past the `keyed` ones the builder has keys for, up to the `held` ones the buffer holds: one
+  // node each, keyed "<category number>x<r> node" (r counting from 1), with the text text_of(r) and the
+  // category's picture, lighting nothing.
+  template <typename TextOf>
+  void add_unkeyed(std::string_view category, std::string_view image, int keyed, int held, TextOf text_of);
   void build_input_devices(const InputDeviceKeys& keys);
   void build_drive_bays(const DriveBays& drives);
   void usb_position_step(bool keyboard);
@@ -81,5 +87,13 @@ class PartBuilders {
   SlotSwitchboard& slots_;
   BuilderState& state_;
 };
+
+template <typename TextOf>
+void PartBuilders::add_unkeyed(std::string_view category, std::string_view image, int keyed, int held,
+                               TextOf text_of) {
+  const std::string number(category.substr(0, category.find(' ')));
+  for (int r = keyed + 1; r <= std::min(count(), held); ++r)
+    add(category, number + "x" + std::to_string(r) + " node", std::string(text_of(r)), image);
+}
 
 }  // namespace rigview

@@ -40,10 +40,11 @@ void PartBuilders::build_fan() {
   state_.fan_found = false;
   const int n = count();
   if (n == 0) return not_detected("16 node", "16a node");
-  if (n > 3) return;
-  for (int k = 0; k < n; ++k) add("16 node", kFanKeys[k], buf_.first(k), "fan");
-  for (int k = 0; k < n; ++k) on(kFanSlots[k]);
+  const int keyed = std::min(n, static_cast<int>(kFanKeys.size()));
+  for (int k = 0; k < keyed; ++k) add("16 node", kFanKeys[k], buf_.first(k), "fan");
+  for (int k = 0; k < keyed; ++k) on(kFanSlots[k]);
   state_.fan_found = true;
+  add_unkeyed("16 node", "fan", keyed, SectionBuffer::kSlots, [&](int r) { return buf_.first(r - 1); });
 }
 
 void PartBuilders::build_cpu() {
@@ -59,18 +60,22 @@ void PartBuilders::build_cpu() {
     add("5 node", "5b node", p, "cpu");
     on("slot_vm_nb");  // the north bridge is shown only beside a processor that is not AMD
   }
+  // Further packages (dual-socket machines, one-core-a-socket virtual machines) light nothing new.
+  add_unkeyed("5 node", "cpu", 1, SectionBuffer::kSlots, [&](int r) { return buf_.first(r - 1); });
 }
 
 void PartBuilders::build_systemmemory() {
   const int n = count();
   if (n == 0) return not_detected("6 node", "6a node");
-  if (n > 4) return;
+  const int keyed = std::min(n, static_cast<int>(kBankKeys.size()));
   // The first module decides for all of them.
   const bool shown =
       std::ranges::find(kShownMemoryFormFactors, buf_.first(0)) != kShownMemoryFormFactors.end();
   if (shown)
-    for (int b = 0; b < n; ++b) on(kModuleSlots[b]);
-  for (int b = 0; b < n; ++b) add("6 node", kBankKeys[b], std::string(kBankTexts[b]), "mem");
+    for (int b = 0; b < keyed; ++b) on(kModuleSlots[b]);
+  for (int b = 0; b < keyed; ++b) add("6 node", kBankKeys[b], std::string(kBankTexts[b]), "mem");
+  add_unkeyed("6 node", "mem", keyed, SectionBuffer::kSlots,
+              [](int r) { return "Memory Bank " + std::to_string(r); });
 }
 
 void PartBuilders::build_enclosure() {
@@ -103,7 +108,8 @@ void PartBuilders::build_lock() {
 void PartBuilders::build_tempprobe() {
   const int n = count();
   if (n == 0) return not_detected("27 node", "27a node");
-  for (int k = 0; k < std::min(n, 3); ++k) {
+  constexpr int kKeyed = 3;
+  for (int k = 0; k < std::min(n, kKeyed); ++k) {
     const std::string d = to_lower(buf_.first(k));
     for (const ProbeTest& t : kProbeTests) {
       if (!contains(d, t.word)) continue;
@@ -111,6 +117,7 @@ void PartBuilders::build_tempprobe() {
       add("27 node", t.keys[k], buf_.first(k), "temp");
     }
   }
+  add_unkeyed("27 node", "temp", kKeyed, SectionBuffer::kSlots, [&](int r) { return buf_.first(r - 1); });
 }
 
 }  // namespace rigview

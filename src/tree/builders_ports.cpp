@@ -100,8 +100,8 @@ void PartBuilders::usb_position_step(bool keyboard) {
 void PartBuilders::build_input_devices(const InputDeviceKeys& keys) {
   const int n = count();
   if (n == 0) return not_detected(keys.category, keys.not_detected);
-  if (n > 3) return;
-  for (int k = 0; k < n; ++k) {
+  const int keyed = std::min(n, static_cast<int>(keys.usb_keys.size()));
+  for (int k = 0; k < keyed; ++k) {
     const std::string& t = buf_.first(k);
     if (contains(t, "USB")) {
       add(keys.category, keys.usb_keys[k], t, keys.image);
@@ -112,6 +112,8 @@ void PartBuilders::build_input_devices(const InputDeviceKeys& keys) {
       on(keys.ps2_slot);
     }
   }
+  add_unkeyed(keys.category, keys.image, keyed, SectionBuffer::kSlots,
+              [&](int r) { return buf_.first(r - 1); });
 }
 
 void PartBuilders::build_pointing() {

@@ -97,10 +97,13 @@ constexpr std::array<VideoTest, 3> kVideoTests = {{
 void PartBuilders::build_drive_bays(const DriveBays& drives) {
   const int n = count();
   if (n == 0) return not_detected(drives.category, drives.not_detected);
-  for (int k = 0; k < std::min(n, 3); ++k) {
+  const int keyed = static_cast<int>(drives.bays.size());
+  for (int k = 0; k < std::min(n, keyed); ++k) {
     on(drives.bays[k].slot);
     add(drives.category, drives.bays[k].key, buf_.second(k), drives.image);
   }
+  add_unkeyed(drives.category, drives.image, keyed, SectionBuffer::kSlots,
+              [&](int r) { return buf_.second(r - 1); });
 }
 
 void PartBuilders::build_diskdrive() {
@@ -113,16 +116,19 @@ void PartBuilders::build_cd() {
 void PartBuilders::build_ethernet() {
   const int n = count();
   if (n == 0) return not_detected("20 node", "20a node");
-  if (n > 4) return;
-  for (int k = 0; k < n; ++k) add("20 node", kEthernetKeys[k], buf_.first(k), "nw");
-  for (int k = 0; k < n; ++k) on(kEthernetSockets[k]);
+  const int keyed = std::min(n, static_cast<int>(kEthernetKeys.size()));
+  for (int k = 0; k < keyed; ++k) add("20 node", kEthernetKeys[k], buf_.first(k), "nw");
+  for (int k = 0; k < keyed; ++k) on(kEthernetSockets[k]);
+  add_unkeyed("20 node", "nw", keyed, SectionBuffer::kSlots, [&](int r) { return buf_.first(r - 1); });
 }
 
 void PartBuilders::build_wireless() {
   const int n = count();
   if (n == 0) return not_detected("44 node", "44a node");
-  if (n > 4) return;
-  for (int r = 1; r <= n; ++r) add("44 node", kWirelessKeys[r - 1], buf_.list_first(r), "wireless");
+  const int keyed = std::min(n, static_cast<int>(kWirelessKeys.size()));
+  for (int r = 1; r <= keyed; ++r) add("44 node", kWirelessKeys[r - 1], buf_.list_first(r), "wireless");
+  add_unkeyed("44 node", "wireless", keyed, SectionBuffer::kRows - 1,
+              [&](int r) { return buf_.list_first(r); });
 }
 
 void PartBuilders::build_memcard() {
@@ -173,7 +179,8 @@ void PartBuilders::build_pci() {
 void PartBuilders::build_video() {
   const int n = count();
   if (n == 0) return not_detected("9 node", "9a node");
-  for (int k = 0; k < std::min(n, 3); ++k) {
+  constexpr int kKeyed = 3;
+  for (int k = 0; k < std::min(n, kKeyed); ++k) {
     const std::string d = to_lower(buf_.first(k));
     for (const VideoTest& t : kVideoTests) {
       if (!contains(d, t.words[k])) continue;
@@ -181,6 +188,7 @@ void PartBuilders::build_video() {
       add("9 node", t.keys[k], buf_.first(k), "agp");
     }
   }
+  add_unkeyed("9 node", "agp", kKeyed, SectionBuffer::kSlots, [&](int r) { return buf_.first(r - 1); });
 }
 
 }  // namespace rigview

@@ -57,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "16 node",
                     {"16b node|F1|fan", "16c node|F2|fan", "16d node|F3|fan"},
                     {"slot_vm905", "slot_vm906", "slot_vm907"}},
-        BuilderCase{"FanFourNothing", {{S::Fan, repeat(4, {"F"})}}, "16 node", {}, {}},
+        BuilderCase{"FanFourThreeKeyedOneMore",
+                    {{S::Fan, {{"F1"}, {"F2"}, {"F3"}, {"F4"}}}},
+                    "16 node",
+                    {"16b node|F1|fan", "16c node|F2|fan", "16d node|F3|fan", "16x4 node|F4|fan"},
+                    {"slot_vm905", "slot_vm906", "slot_vm907"}},
         BuilderCase{"CpuIntel",
                     {{S::Cpu, {{"Intel Core"}}}},
                     "5 node",
@@ -65,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"slot_vm23", "slot_vm_nb"}},
         BuilderCase{
             "CpuAmdAnyCase", {{S::Cpu, {{"aMd Ryzen"}}}}, "5 node", {"5c node|aMd Ryzen|cpu"}, {"slot_vm24"}},
-        BuilderCase{"CpuSecondNotStored",
+        BuilderCase{"CpuSecondPackageOwnNodeNoSlot",
                     {{S::Cpu, {{"Intel"}, {"AMD"}}}},
                     "5 node",
-                    {"5b node|Intel|cpu"},
+                    {"5b node|Intel|cpu", "5x2 node|AMD|cpu"},
                     {"slot_vm23", "slot_vm_nb"}},
         BuilderCase{"CpuNone", {{S::Cpu, {}}}, "5 node", {"5a node|" + ND}, {}},
         BuilderCase{"MemoryFourShown",
@@ -84,7 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         BuilderCase{
             "MemorySoDimm", {{S::Memory, {{"12"}}}}, "6 node", {"6c node|Memory Bank 1|mem"}, {"slot_vm901"}},
-        BuilderCase{"MemoryFiveNothing", {{S::Memory, repeat(5, {"8"})}}, "6 node", {}, {}},
+        BuilderCase{"MemoryFiveFourKeyedOneMore",
+                    {{S::Memory, repeat(5, {"8"})}},
+                    "6 node",
+                    {"6c node|Memory Bank 1|mem", "6d node|Memory Bank 2|mem", "6e node|Memory Bank 3|mem",
+                     "6f node|Memory Bank 4|mem", "6x5 node|Memory Bank 5|mem"},
+                    {"slot_vm901", "slot_180", "slot_181", "slot_182"}},
+        BuilderCase{"MemoryTwelveAsManyAsTheGridHolds",
+                    {{S::Memory, repeat(12, {"0"})}},
+                    "6 node",
+                    {"6c node|Memory Bank 1|mem", "6d node|Memory Bank 2|mem", "6e node|Memory Bank 3|mem",
+                     "6f node|Memory Bank 4|mem", "6x5 node|Memory Bank 5|mem", "6x6 node|Memory Bank 6|mem",
+                     "6x7 node|Memory Bank 7|mem", "6x8 node|Memory Bank 8|mem", "6x9 node|Memory Bank 9|mem",
+                     "6x10 node|Memory Bank 10|mem"},
+                    {}},
         BuilderCase{"EnclosureDesktop",
                     {{S::Enclosure, {{"Desktop", "False"}}}},
                     "37 node",
@@ -104,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "27 node",
                     {"27b node|CPU Case Sensor|temp", "27d node|CPU Case Sensor|temp"},
                     {"slot_vm962", "slot_vm960"}},
-        BuilderCase{"ProbesKeyedByPosition",
+        BuilderCase{"ProbesKeyedByPositionFourthListed",
                     {{S::Temperature, {{"x"}, {"Motherboard"}, {"case"}, {"cpu"}}}},
                     "27 node",
-                    {"27f node|Motherboard|temp", "27j node|case|temp"},
+                    {"27f node|Motherboard|temp", "27j node|case|temp", "27x4 node|cpu|temp"},
                     {"slot_vm961", "slot_vm960"}}),
     case_name);
 
@@ -154,6 +171,9 @@ TEST(FanBuilder, FanFoundTracksTheFanSection) {
   b.build_fan();
   EXPECT_TRUE(state.builders.fan_found);
   state.buffer->last_instance = 3;
+  b.build_fan();
+  EXPECT_TRUE(state.builders.fan_found) << "four fans: set as for three";
+  state.buffer->last_instance = -1;
   b.build_fan();
   EXPECT_FALSE(state.builders.fan_found);
 }

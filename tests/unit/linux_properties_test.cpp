@@ -47,6 +47,17 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
       {"desktop", "Win32_DiskDrive", 2, "Size", Value::missing()},  // an empty card slot
       {"desktop", "Win32_DiskDrive", 2, "SerialNumber", Value::missing()},
       {"vm", "Win32_DiskDrive", 0, "MediaType", Value::missing()},  // no removable attribute recorded
+      // Named as the kernel and lspci name them: SATA not "IDE", a virtio disk by its PCI function.
+      {"desktop", "Win32_DiskDrive", 1, "InterfaceType", text("SATA")},
+      {"vm", "Win32_DiskDrive", 0, "Model", text("Virtio 1.0 block device")},
+      {"vm", "Win32_DiskDrive", 0, "InterfaceType", text("SCSI")},
+      {"variants/usb_disks", "Win32_DiskDrive", 0, "MediaType", text("External hard disk media")},
+      {"variants/usb_disks", "Win32_DiskDrive", 2, "MediaType", text("Removable Media")},
+      {"variants/emmc_and_sd", "Win32_DiskDrive", 0, "MediaType", text("Fixed hard disk media")},
+      {"variants/emmc_and_sd", "Win32_DiskDrive", 0, "DeviceID", text("/dev/mmcblk0")},
+      {"variants/emmc_and_sd", "Win32_DiskDrive", 1, "DeviceID", text("/dev/mmcblk1")},  // no boot areas
+      {"variants/emmc_and_sd", "Win32_DiskDrive", 1, "MediaType", text("Removable Media")},
+      {"desktop", "Win32_SCSIController", 0, "Name", text("Sandisk Corp WD Black SN850X NVMe SSD")},
       // Processors: sysfs topology, caches counted once per sharing group, cpufreq in MHz.
       {"desktop", "Win32_Processor", 0, "DeviceID", text("CPU0")},
       {"desktop", "Win32_Processor", 0, "NumberOfCores", number(4)},
@@ -55,7 +66,13 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
       {"desktop", "Win32_Processor", 0, "L3CacheSize", number(30720)},
       {"desktop", "Win32_Processor", 0, "MaxClockSpeed", number(5400)},
       {"desktop", "Win32_Processor", 0, "CurrentClockSpeed", number(3400)},
-      {"desktop", "Win32_Processor", 0, "Manufacturer", text("GenuineIntel")},
+      {"desktop", "Win32_Processor", 0, "Manufacturer", text("Intel Corp.")},  // as lshw names it
+      {"laptop", "Win32_Processor", 0, "Manufacturer", text("Advanced Micro Devices [AMD]")},
+      {"variants/arm64_board", "Win32_Processor", 0, "Manufacturer", text("ARM")},
+      {"variants/arm64_board", "Win32_Processor", 0, "Name", text("ARM Cortex-A76")},
+      {"variants/arm64_board", "Win32_BaseBoard", 0, "Product", text("Raspberry Pi 5 Model B Rev 1.0")},
+      {"variants/arm64_board", "Win32_ComputerSystem", 0, "Model", text("Raspberry Pi 5 Model B Rev 1.0")},
+      {"variants/arm64_board", "Win32_VideoController", 1, "InstalledDisplayDrivers", text("vc4-drm")},
       // Without cpufreq or thread lists: /proc/cpuinfo's figures; no cache sizes.
       {"laptop", "Win32_Processor", 0, "NumberOfCores", number(8)},
       {"laptop", "Win32_Processor", 0, "CurrentClockSpeed", number(1397)},
@@ -112,6 +129,7 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
       {"modern_desktop", "Win32_Fan", 0, "Name", Value::missing()},
       {"modern_desktop", "Win32_Fan", 1, "DesiredSpeed", Value::missing()},
       {"modern_laptop", "Win32_Fan", 0, "Name", text("Processor Fan")},
+      {"modern_desktop", "Win32_Fan", 3, "CurrentReading", number(0)},  // the graphics card's, at rest
       {"modern_laptop", "Win32_Fan", 0, "CurrentReading", number(2980)},
       // Temperature probes in tenths of a degree Celsius: hwmon's first channel, or the firmware's limits.
       {"modern_desktop", "Win32_TemperatureProbe", 0, "Name", text("Package id 0")},
@@ -164,6 +182,10 @@ TEST(LinuxProperties, SelectStarCarriesWhatTheMachineStates) {
       {"laptop", "Win32_Battery", 0, "EstimatedChargeRemaining", number(87)},
       {"laptop", "Win32_PortableBattery", 0, "Manufacturer", text("SMP")},
       {"modern_laptop", "Win32_Battery", 0, "DesignCapacity", Value::missing()},
+      // Charge (µAh) times the design voltage (µV).
+      {"variants/charge_battery", "Win32_Battery", 0, "DesignCapacity", number(55440)},
+      {"variants/charge_battery", "Win32_Battery", 0, "FullChargeCapacity", number(51975)},
+      {"variants/charge_battery", "Win32_Battery", 0, "EstimatedChargeRemaining", number(64)},
       // Storage controllers: the PCI ids and the bound driver.
       {"vm", "Win32_SCSIController", 0, "PNPDeviceID", text("PCI\\VEN_1AF4&DEV_1042\\0000:00:02.0")},
       {"vm", "Win32_SCSIController", 0, "DriverName", text("virtio-pci")},

@@ -41,13 +41,16 @@ TEST(SmbiosDump, SerialNumbersAndUuidsAreBlanked) {
   for (auto b : structure(1, system, {"Maker", "Model X", "SN-12345"})) table.push_back(b);
   // type 2: manufacturer 1, product 2, version 0, serial 3, asset tag 0.
   for (auto b : structure(2, {1, 2, 0, 3, 0}, {"Board Maker", "B650", "BSN999"})) table.push_back(b);
+  // type 11: OEM strings, as a virtual machine's provisioning passes them.
+  for (auto b : structure(11, {2}, {"io.systemd.credential:password=hunter2", "cloud-init:ds=nocloud"}))
+    table.push_back(b);
   for (auto b : structure(127, {}, {})) table.push_back(b);
   const auto before = parse_smbios(table);
   const std::size_t size = table.size();
 
   blank_identifiers(table);
   const auto after = parse_smbios(table);
-  ASSERT_EQ(after.size(), 2u);
+  ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[0].string(0x04), "Maker");
   EXPECT_EQ(after[0].string(0x05), "Model X");
   EXPECT_EQ(after[0].string(0x07), "") << "serial number";
@@ -59,6 +62,9 @@ TEST(SmbiosDump, SerialNumbersAndUuidsAreBlanked) {
   const std::string text(table.begin(), table.end());
   EXPECT_EQ(text.find("SN-12345"), std::string::npos);
   EXPECT_EQ(text.find("BSN999"), std::string::npos);
+  EXPECT_EQ(text.find("hunter2"), std::string::npos) << "OEM strings";
+  EXPECT_EQ(text.find("nocloud"), std::string::npos);
+  EXPECT_EQ(after[2].byte(0x04), 2) << "the OEM string count stays";
   EXPECT_EQ(before[1].handle, after[1].handle);
 }
 

@@ -61,13 +61,39 @@ TEST(Snapshot, KeepsTheReportExactlyAndMarksWhatTheCollectorsKept) {
     const snapshot::Section* disks = s.snap.section(SectionId::DiskDrive);
     ASSERT_NE(disks, nullptr);
     EXPECT_EQ(disks->class_name, "Win32_DiskDrive");
-    // Every disk the class has is kept in the snapshot; only those of a listed interface are marked kept.
+    // Every disk the class has is kept in the snapshot once: the Disk Drive section's and the memory
+    // cards' own, each in its section, marked kept.
     EXPECT_EQ(static_cast<int>(disks->kept().size()), disks->count);
     const snapshot::Section* cards = s.snap.section(SectionId::MemoryCards);
     ASSERT_NE(cards, nullptr);
-    EXPECT_EQ(cards->instances.size(), disks->instances.size());
-    EXPECT_EQ(disks->kept().size() + cards->kept().size(), disks->instances.size());
+    EXPECT_EQ(static_cast<int>(cards->kept().size()), cards->count);
+    EXPECT_EQ(cards->instances.size(), cards->kept().size());
+    EXPECT_EQ(disks->instances.size() + cards->instances.size(), std::string(name) == "desktop" ? 6u : 2u);
   }
+}
+
+// A disk that no section keeps is listed once, in the first section of its class.
+TEST(Snapshot, EachInstanceOnceAcrossSectionsOfOneClass) {
+  auto provider = wmi::FixtureProvider::from_text(
+      R"({"namespaces": {"root\\cimv2": {"Win32_DiskDrive": [
+           {"InterfaceType": "USB", "Model": "Reader", "MediaType": "Removable Media"},
+           {"InterfaceType": "1394", "Model": "Old", "MediaType": "Fixed hard disk media"},
+           {"InterfaceType": "SATA", "Model": "Disk", "MediaType": "Fixed hard disk media"}]}}})");
+  ScanObserver quiet;
+  ReportScanner scanner(provider, {}, quiet);
+  TempFolder folder;
+  ASSERT_TRUE(scanner.scan_pc(folder.path() / "report").ok());
+  const Snapshot snap = snapshot::capture(scanner, provider, {"h", "a", "t"});
+  const auto models = [&](SectionId id) {
+    std::vector<std::string> out;
+    for (const snapshot::Instance& i : snap.section(id)->instances)
+      out.push_back(as_text(i.get("Model")).value_or("") + (i.kept ? " kept" : ""));
+    return out;
+  };
+  EXPECT_EQ(models(SectionId::DiskDrive), (std::vector<std::string>{"Old", "Disk kept"}));
+  EXPECT_EQ(models(SectionId::MemoryCards), (std::vector<std::string>{"Reader kept"}));
+  const std::string json = snapshot::to_json(snap);
+  EXPECT_EQ(json.find("\"Reader\""), json.rfind("\"Reader\"")) << "one entry for one device";
 }
 
 TEST(Snapshot, JsonRoundTripKeepsEveryValue) {
@@ -192,11 +218,17 @@ TEST(Snapshot, LabelsAndUnitsReadAsPeopleWriteThem) {
     wmi::Value value;
     const char* text;
   } values[] = {
-      {"Win32_DiskDrive", "Size", wmi::Value::of(std::int64_t{2000398934016}), "1.8 TB"},
-      {"Win32_PhysicalMemory", "Capacity", wmi::Value::of(std::int64_t{17179869184}), "16 GB"},
+      // Disks in the maker's decimal units, memory in binary units named as such.
+      {"Win32_DiskDrive", "Size", wmi::Value::of(std::int64_t{2000398934016}), "2.0 TB"},
+      {"Win32_DiskDrive", "Size", wmi::Value::of(std::int64_t{1000204886016}), "1.0 TB"},
+      {"Win32_DiskDrive", "Size", wmi::Value::of(std::int64_t{256060514304}), "256 GB"},
+      {"Win32_DiskDrive", "Size", wmi::Value::of(std::int64_t{31914983424}), "31.9 GB"},
+      {"Win32_PhysicalMemory", "Capacity", wmi::Value::of(std::int64_t{17179869184}), "16 GiB"},
+      {"Win32_ComputerSystem", "TotalPhysicalMemory", wmi::Value::of(std::int64_t{25340307456}), "23.6 GiB"},
+      {"Win32_OperatingSystem", "FreePhysicalMemory", wmi::Value::of(512), "512 KiB"},
       {"Win32_PhysicalMemory", "Speed", wmi::Value::of(5600), "5600 MT/s"},
       {"Win32_NetworkAdapter", "Speed", wmi::Value::of(std::int64_t{2500000000}), "2.5 Gbit/s"},
-      {"Win32_Processor", "L3CacheSize", wmi::Value::of(30720), "30 MB"},
+      {"Win32_Processor", "L3CacheSize", wmi::Value::of(30720), "30 MiB"},
       {"Win32_Processor", "MaxClockSpeed", wmi::Value::of(3400), "3400 MHz"},
       {"Win32_TemperatureProbe", "CurrentReading", wmi::Value::of(452), "45.2 °C"},
       {"Win32_Fan", "CurrentReading", wmi::Value::of(1180), "1180 rpm"},

@@ -14,6 +14,17 @@ using wmi::Value;
 
 constexpr std::string_view kAcpiFanChip = "acpi_fan";
 
+// Monitoring chips of boards (Super I/O and the like): they report every fan header, used or not.
+constexpr std::array<std::string_view, 14> kBoardMonitors = {"nct",    "it8",  "it87",   "w83",     "f71",
+                                                             "f75",    "sch5", "smsc47", "dme1737", "pc87",
+                                                             "vt1211", "lm8",  "adt7",   "emc2"};
+
+bool is_board_monitor(std::string_view chip) {
+  for (const std::string_view prefix : kBoardMonitors)
+    if (chip.starts_with(prefix)) return true;
+  return false;
+}
+
 // Cooling device types (type 27, offset 06h, bits 4:0) by the class they belong to.
 enum class Cooling { Fan, HeatPipe, Refrigeration, Other };
 Cooling cooling_kind(std::uint8_t type_and_status) {
@@ -52,16 +63,17 @@ std::vector<Instance> read_fans(LinuxSources& src) {
     auto fans = cooling(src, Cooling::Fan, "Cooling Device", "Description");
     if (!fans.empty()) return fans;
   }
-  // Without cooling devices in the table: each fan hwmon sees spinning, once. The firmware's ACPI fan
-  // objects mostly describe one of those same fans, so they count only on a machine whose fans no
-  // monitoring chip reports; the ACPI fan driver's own hwmon chip is that same object again.
+  // Without cooling devices in the table: each fan hwmon sees, once; a stopped one too (laptops stop
+  // theirs at idle), except on a board's monitoring chip, whose headers with nothing on them read 0.
+  // The firmware's ACPI fan objects mostly describe one of those same fans, so they count only on a
+  // machine where no monitoring chip shows a fan; the ACPI fan driver's own hwmon chip is that same
+  // object again.
   std::vector<Instance> out;
-  bool monitored = false;
   for (const HwmonChip& chip : src.hwmon_chips()) {
     if (chip.name == kAcpiFanChip) continue;
-    monitored = monitored || !chip.fans.empty();
+    const bool board_headers = is_board_monitor(chip.name);
     for (const HwmonChip::Fan& fan : chip.fans) {
-      if (fan.rpm <= 0) continue;
+      if (fan.rpm < 0 || (fan.rpm == 0 && board_headers)) continue;
       Instance f{{"Description", Value::of("Cooling Device")}};
       add_text(f, "Name", fan.label);
       // The measured speed in rpm. The fan class has no reading of its own; the name is the one the
@@ -71,7 +83,7 @@ std::vector<Instance> read_fans(LinuxSources& src) {
       out.push_back(std::move(f));
     }
   }
-  if (monitored) return out;
+  if (!out.empty()) return out;
   for (const std::string& dev : src.root.list("/sys/class/thermal"))
     if (dev.rfind("cooling_device", 0) == 0 && src.root.text("/sys/class/thermal/" + dev + "/type") == "Fan")
       out.push_back({{"Description", Value::of("Cooling Device")}});

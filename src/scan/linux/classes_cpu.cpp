@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "scan/linux/cpu_names.h"
+#include "scan/linux/device_tree.h"
 #include "scan/linux/dmi_identity.h"
 #include "scan/linux/hypervisor.h"
 #include "scan/linux/proc_text.h"
@@ -94,6 +96,49 @@ std::vector<const SmbiosStructure*> populated_sockets(LinuxSources& src) {
   return out;
 }
 
+// The /proc/cpuinfo block of a package: its first logical CPU's, else the first of its physical id, else
+// the first of all (arm64 writes no physical id; big.LITTLE clusters can be packages of their own).
+const CpuInfo* package_info(const std::vector<CpuInfo>& infos, const std::string& package,
+                            const std::vector<std::string>& threads) {
+  if (!threads.empty())
+    for (const CpuInfo& c : infos)
+      if ("cpu" + c.processor == threads.front()) return &c;
+  for (const CpuInfo& c : infos)
+    if (c.package == package) return &c;
+  return infos.empty() ? nullptr : &infos.front();
+}
+
+// The chip an Arm machine is built on: cpuinfo's "Hardware" line, else the device tree's last
+// "compatible" entry ("brcm,bcm2712" -> "bcm2712"); empty when neither says.
+std::string system_on_chip(LinuxSources& src, const std::vector<CpuInfo>& infos) {
+  for (const CpuInfo& c : infos)
+    if (!c.hardware.empty()) return c.hardware;
+  std::string last;
+  for (const std::string_view entry : split(src.root.text("/proc/device-tree/compatible").value_or(""), '\0'))
+    if (!trim_spaces(entry).empty()) last = std::string(entry.substr(entry.find(',') + 1));
+  return last;
+}
+
+struct CpuName {
+  std::string maker, name;
+};
+
+// Maker and name as lshw and lscpu give them: x86's model name with the maker of its vendor id; on Arm
+// the implementer and the core ("ARM Cortex-A76"), else the chip.
+CpuName cpu_name(const CpuInfo& info, const std::string& soc) {
+  CpuName out;
+  if (!info.vendor.empty()) out.maker = cpu_maker(info.vendor);
+  if (out.maker.empty() && info.implementer)
+    if (const auto maker = arm_implementer(static_cast<unsigned>(*info.implementer))) out.maker = *maker;
+  out.name = info.model;
+  if (out.name.empty() && info.implementer && info.part)
+    if (const auto core =
+            arm_part(static_cast<unsigned>(*info.implementer), static_cast<unsigned>(*info.part)))
+      out.name = out.maker.empty() ? std::string(*core) : out.maker + " " + std::string(*core);
+  if (out.name.empty()) out.name = soc;
+  return out;
+}
+
 }  // namespace
 
 std::vector<Instance> read_computer_system(LinuxSources& src) {
@@ -110,6 +155,11 @@ std::vector<Instance> read_computer_system(LinuxSources& src) {
   add_identity(system, src,
                src.has_smbios(smbios::kSystem) ? src.smbios_of_type(smbios::kSystem).front() : nullptr,
                kSystemFields);
+  if (!src.has_smbios(smbios::kSystem) && !src.root.exists(std::string(kDmiId) + "sys_vendor"))
+    if (const auto tree = device_tree_board(src)) {
+      add_text(system, "Manufacturer", tree->maker);
+      add_text(system, "Model", tree->model);
+    }
   add_text(system, "SystemFamily", src.root.text(std::string(kDmiId) + "product_family"));
   add_text(system, "Name", src.root.text("/proc/sys/kernel/hostname"));
   const HypervisorFacts hypervisor = detect_hypervisor(src);
@@ -124,21 +174,20 @@ std::vector<Instance> read_processors(LinuxSources& src) {
   const auto ids = packages(all, infos);
   const auto sockets = populated_sockets(src);
   std::vector<Instance> out;
+  const std::string soc = system_on_chip(src, infos);
   for (std::size_t n = 0; n < ids.size(); ++n) {
     const std::string& package = ids[n];
-    const CpuInfo* first = nullptr;
-    for (const CpuInfo& c : infos)
-      if (c.package == package && !first) first = &c;
-    if (!first && !infos.empty()) first = &infos.front();
-    Instance cpu{{"Manufacturer", first && !first->vendor.empty() ? Value::of(first->vendor) : Value::null()},
-                 {"Name", first && !first->model.empty() ? Value::of(first->model) : Value::null()}};
+    std::vector<std::string> threads;
+    for (const auto& [name, id] : all)
+      if (id == package) threads.push_back(name);
+    const CpuInfo* first = package_info(infos, package, threads);
+    const CpuName names = first ? cpu_name(*first, soc) : CpuName{};
+    Instance cpu{{"Manufacturer", names.maker.empty() ? Value::null() : Value::of(names.maker)},
+                 {"Name", names.name.empty() ? Value::null() : Value::of(names.name)}};
     cpu.set("DeviceID", Value::of("CPU" + std::to_string(n)));
     const SmbiosStructure* socket = sockets.size() == ids.size() ? sockets[n] : nullptr;
     if (socket) add_text(cpu, "SocketDesignation", socket->string(smbios::processor::kSocketDesignation));
 
-    std::vector<std::string> threads;
-    for (const auto& [name, id] : all)
-      if (id == package) threads.push_back(name);
     const auto cores = threads.empty() ? std::nullopt : core_count(src, threads);
     add_positive(cpu, "NumberOfCores", cores ? cores : first ? first->cores : std::nullopt);
     add_positive(cpu, "NumberOfLogicalProcessors",

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "scan/linux/device_tree.h"
 #include "scan/linux/dmi_identity.h"
 #include "scan/linux/machine_identity.h"
 #include "scan/linux/properties.h"
@@ -81,6 +82,10 @@ std::vector<Instance> read_baseboard(LinuxSources& src) {
   if (auto vendor = src.root.text(std::string(kDmiId) + "board_vendor")) {
     Instance board{{"Manufacturer", Value::of(*vendor)}};
     add_identity(board, src, nullptr, kBaseboardFields);
+    out.push_back(std::move(board));
+  } else if (const auto tree = device_tree_board(src)) {
+    Instance board{{"Manufacturer", Value::of(tree->maker)}};
+    add_text(board, "Product", tree->model);
     out.push_back(std::move(board));
   }
   return out;

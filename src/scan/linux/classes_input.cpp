@@ -67,8 +67,11 @@ std::vector<Instance> by_bus(LinuxSources& src, bool (*is_kind)(const InputDevic
   return out;
 }
 
+// A touch screen (or a pen on one) points directly at the screen: mousedev gives it a mouse node too,
+// but it is part of the display, not a mouse.
 bool is_pointer(const InputDevice& d) {
-  return has_handler(d, "mouse");
+  constexpr unsigned kInputPropDirect = 1;
+  return has_handler(d, "mouse") && !has_key(d.prop_bits, kInputPropDirect);
 }
 
 // A keyboard has letter keys; power buttons, lid switches and hot-key nodes also carry "kbd".

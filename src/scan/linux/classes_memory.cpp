@@ -13,7 +13,9 @@ using wmi::Instance;
 using wmi::Value;
 
 // Memory form factors by SMBIOS code (type 17, offset 0Eh): the name the udev helper gives it, and the
-// CIM FormFactor code (0 for those CIM lacks).
+// CIM FormFactor code (0 for those CIM lacks). Memory soldered on the board (chips, a row of chips, dies
+// in the processor's package: LPDDR) has no module code of its own; it goes by SIP, the chip package the
+// model can show, so a machine with soldered memory shows memory.
 struct FormFactor {
   std::string_view udev_text;
   int cim;
@@ -24,18 +26,18 @@ constexpr std::array<FormFactor, 17> kFormFactors = {{
     {"Unknown", 0},           // 02
     {"SIMM", 7},              // 03
     {"SIP", 2},               // 04
-    {"Chip", 0},              // 05
+    {"Chip", 2},              // 05
     {"DIP", 3},               // 06
     {"ZIP", 4},               // 07
     {"Proprietary Card", 6},  // 08
     {"DIMM", 8},              // 09
     {"TSOP", 9},              // 0A
-    {"Row Of Chips", 0},      // 0B
+    {"Row Of Chips", 2},      // 0B
     {"RIMM", 11},             // 0C
     {"SODIMM", 12},           // 0D
     {"SRIMM", 13},            // 0E
     {"FB-DIMM", 24},          // 0F
-    {"Die", 0},               // 10
+    {"Die", 2},               // 10
 }};
 
 // String fields of a memory device and the properties they fill.

@@ -4,6 +4,7 @@
 
 #include "scan/linux/properties.h"
 #include "scan/linux/sources.h"
+#include "scan/linux/sysroot.h"
 #include "scan/wireless_words.h"
 #include "util/text.h"
 
@@ -20,6 +21,28 @@ struct Adapter {
   bool wireless = false, ethernet = false;
   std::string iface, device_path;  // "enp5s0"; the resolved device link
 };
+
+// A Thunderbolt network link ("…/domain0/0-0/0-1/0-1.0/net/thunderbolt0") goes by the router at the
+// cable's other end ("0-1"): its maker's and its own name. None for any other device.
+std::optional<std::pair<std::string, std::string>> thunderbolt_peer(LinuxSources& src,
+                                                                    const std::string& path) {
+  std::optional<std::string> router;
+  std::string prefix;
+  bool in_domain = false;
+  for (const std::string_view part : split(path, '/')) {
+    if (part.empty()) continue;
+    prefix += "/";
+    prefix += part;
+    in_domain = in_domain || is_numbered(part, "domain");
+    const auto dash = part.find('-');
+    if (in_domain && dash != std::string_view::npos && parse_unsigned(part.substr(0, dash)) &&
+        parse_unsigned(part.substr(dash + 1)))
+      router = prefix;
+  }
+  if (!router) return std::nullopt;
+  return std::pair{src.root.text(*router + "/vendor_name").value_or(""),
+                   src.root.text(*router + "/device_name").value_or("")};
+}
 
 std::vector<Adapter> adapters(LinuxSources& src) {
   std::vector<Adapter> out;
@@ -45,6 +68,9 @@ std::vector<Adapter> adapters(LinuxSources& src) {
       // A USB adapter sits below a PCI USB controller: its own USB identity names it, not the controller.
       if (const auto usb = LinuxSources::usb_device(path)) {
         std::tie(vendor, model) = src.usb_names(*usb);
+        if (model.empty()) model = iface;
+      } else if (const auto peer = thunderbolt_peer(src, path)) {
+        std::tie(vendor, model) = *peer;
         if (model.empty()) model = iface;
       } else if (const auto pci = src.pci_parent(path)) {
         if (const PciDevice* d = src.pci_at(*pci)) {

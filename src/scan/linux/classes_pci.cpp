@@ -1,5 +1,7 @@
 // Classes that are PCI functions of a given class code, named from the device databases.
+#include <array>
 #include <initializer_list>
+#include <set>
 
 #include "scan/linux/pci_classes.h"
 #include "scan/linux/properties.h"
@@ -72,22 +74,73 @@ void add_display_details(Instance& adapter, LinuxSources& src, const std::string
 std::vector<Instance> read_scsi_controllers(LinuxSources& src) {
   std::vector<Instance> out;
   for (const PciDevice& d : src.pci()) {
-    Instance controller;
-    if (matches_any(d, {{kNonVolatileMemory, kNvmExpress}}))
-      controller.set("Name", Value::of("Standard NVM Express Controller"));  // the inbox driver's name
-    else if (matches_any(d, {{kScsi, kAnyInterface},
-                             {kRaid, kAnyInterface},
-                             {kSas, kAnyInterface},
-                             {kOtherMassStorage, kAnyInterface}}))
-      controller.set("Name", Value::of(d.name()));
-    else
+    // Named as lspci names them, NVMe controllers included.
+    if (!matches_any(d, {{kNonVolatileMemory, kNvmExpress},
+                         {kScsi, kAnyInterface},
+                         {kRaid, kAnyInterface},
+                         {kSas, kAnyInterface},
+                         {kOtherMassStorage, kAnyInterface}}))
       continue;
+    Instance controller{{"Name", Value::of(d.name())}};
     add_text(controller, "PNPDeviceID", src.pci_pnp_id(d.address));
     add_text(controller, "DriverName", src.driver("/sys/bus/pci/devices/" + d.address));
     out.push_back(std::move(controller));
   }
   return out;
 }
+
+namespace {
+
+struct GpuDriver {
+  std::string_view driver, name;
+};
+// Graphics blocks of systems on a chip, by the DRM driver that drives them.
+constexpr std::array<GpuDriver, 14> kPlatformGpus = {{
+    {"vc4-drm", "Broadcom VideoCore"},
+    {"v3d", "Broadcom V3D"},
+    {"panfrost", "Arm Mali"},
+    {"panthor", "Arm Mali"},
+    {"lima", "Arm Mali"},
+    {"msm", "Qualcomm Adreno"},
+    {"etnaviv", "Vivante"},
+    {"tegra", "NVIDIA Tegra"},
+    {"rockchip", "Rockchip VOP"},
+    {"sun4i-drm", "Allwinner Display Engine"},
+    {"meson", "Amlogic Meson"},
+    {"imx-drm", "NXP i.MX"},
+    {"mediatek", "MediaTek"},
+    {"asahi", "Apple GPU"},
+}};
+
+// Framebuffers the firmware set up, which the real driver replaces: no graphics hardware of their own.
+bool is_firmware_framebuffer(std::string_view driver) {
+  return driver == "simple-framebuffer" || driver == "simpledrm" || driver == "efi-framebuffer" ||
+         driver == "vesa-framebuffer";
+}
+
+// Graphics that are no PCI function: the platform devices a DRM driver drives (Arm boards and phones),
+// one per device, named by their driver.
+std::vector<Instance> platform_video_controllers(LinuxSources& src) {
+  std::vector<Instance> out;
+  std::set<std::string> seen;
+  for (const std::string& card : src.root.list("/sys/class/drm")) {
+    if (!is_numbered(card, "card")) continue;
+    const auto device = src.root.resolve("/sys/class/drm/" + card + "/device");
+    if (!device || src.pci_parent(*device) || !seen.insert(*device).second) continue;
+    const auto driver = src.driver(*device);
+    if (!driver || is_firmware_framebuffer(*driver)) continue;
+    std::string name = *driver;
+    for (const GpuDriver& g : kPlatformGpus)
+      if (g.driver == *driver) name = std::string(g.name);
+    Instance adapter{{"Description", Value::of(name + " chip graphics")}};
+    adapter.set("Name", Value::of(name));
+    adapter.set("InstalledDisplayDrivers", Value::of(*driver));
+    out.push_back(std::move(adapter));
+  }
+  return out;
+}
+
+}  // namespace
 
 // The description says whether the adapter is a chip on the board or a card, so that the model
 // shows the right part: a display function on the root bus is integrated, anything behind a bridge
@@ -111,6 +164,7 @@ std::vector<Instance> read_video_controllers(LinuxSources& src) {
     add_display_details(adapter, src, d.address);
     out.push_back(std::move(adapter));
   }
+  for (Instance& adapter : platform_video_controllers(src)) out.push_back(std::move(adapter));
   return out;
 }
 

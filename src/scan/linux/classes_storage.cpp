@@ -104,8 +104,87 @@ void add_disk_details(Instance& disk, LinuxSources& src, const std::string& bloc
   add_text(disk, "FirmwareRevision",
            first_of({udev_value(props, "ID_REVISION"), src.root.text(dir + "/device/firmware_rev"),
                      src.root.text(dir + "/device/rev")}));
-  if (const auto removable = src.root.number(dir + "/removable"))
-    disk.set("MediaType", Value::of(*removable ? "Removable Media" : "Fixed hard disk media"));
+}
+
+constexpr std::string_view kFixedMedia = "Fixed hard disk media";
+constexpr std::string_view kRemovableMedia = "Removable Media";
+// A USB disk that is no card reader or stick: the Disk Drive section lists it, the memory cards do not.
+constexpr std::string_view kExternalMedia = "External hard disk media";
+
+struct DiskKind {
+  std::string interface, model;
+  std::optional<std::string_view> media;  // none: from the removable attribute, when there is one
+};
+
+constexpr unsigned kSataAhciClass = 0x0106;  // PCI class of a SATA controller
+
+// A libata disk on a SATA link: udev's word for it, a SATA controller above it, or a link speed only SATA
+// links state. PATA disks (and SATA controllers run as IDE) stay "IDE".
+bool on_sata(LinuxSources& src, const std::string& path, const UdevProperties& props) {
+  if (udev_value(props, "ID_ATA_SATA") == "1") return true;
+  if (const auto pci = src.pci_parent(path))
+    if (const PciDevice* d = src.pci_at(*pci); d && d->class_id() == kSataAhciClass) return true;
+  const auto ata = path.find("/ata");
+  if (ata == std::string::npos) return false;
+  const std::string port = path.substr(ata + 4, path.find('/', ata + 1) - ata - 4);
+  const auto speed = src.root.text("/sys/class/ata_link/link" + port + "/sata_spd");
+  return speed && speed->find("Gbps") != std::string::npos;
+}
+
+// An MMC block device: eMMC soldered on the board is a fixed disk named by its card's name; an SD card
+// in any reader is removable media, filed with the memory cards the way a USB card reader's are.
+DiskKind mmc_kind(LinuxSources& src, const std::string& dev_dir) {
+  const std::string name = trimmed(src.root.text(dev_dir + "name"));
+  if (src.root.text(dev_dir + "type") == "SD")
+    return {"USB", name.empty() ? "SD Card" : name + " SD Card", kRemovableMedia};
+  return {"SCSI", name, kFixedMedia};
+}
+
+// What names a disk that states no model: the PCI function it belongs to, as lspci names it (a virtio
+// disk), else the kernel's name of the disk.
+std::string unnamed_disk_model(LinuxSources& src, const std::string& path, const std::string& block) {
+  if (const auto pci = src.pci_parent(path))
+    if (const PciDevice* d = src.pci_at(*pci); d && !d->device_name.empty()) return d->device_name;
+  return block;
+}
+
+DiskKind disk_kind(LinuxSources& src, const std::string& block, const std::string& path,
+                   const UdevProperties& props) {
+  const std::string dev_dir = "/sys/block/" + block + "/device/";
+  const auto prop = [&](const char* key) { return udev_value(props, key).value_or(""); };
+  if (path.find("/usb") != std::string::npos || prop("ID_BUS") == "usb") {
+    // Mass storage: "<vendor> <product> USB Device" from the INQUIRY strings. A medium that cannot be
+    // removed is a disk or SSD in an enclosure; card readers and sticks say their media can be.
+    const std::string vendor = trimmed(src.root.text(dev_dir + "vendor"));
+    const std::string product = trimmed(src.root.text(dev_dir + "model"));
+    // Without the attribute, the card reader and stick that most USB storage is.
+    const bool removable = src.root.number("/sys/block/" + block + "/removable").value_or(1) != 0;
+    return {"USB", vendor + (product.empty() ? "" : " " + product) + " USB Device",
+            removable ? kRemovableMedia : kExternalMedia};
+  }
+  if (path.find("/ata") != std::string::npos || prop("ID_BUS") == "ata") {
+    std::string model =
+        !prop("ID_MODEL_ENC").empty()
+            ? decode_udev(prop("ID_MODEL_ENC"))
+            : ata_identify_model(src, path).value_or(trimmed(src.root.text(dev_dir + "model")));
+    return {on_sata(src, path, props) ? "SATA" : "IDE", std::move(model), std::nullopt};
+  }
+  if (starts_with(block, "nvme")) return {"NVMe", trimmed(src.root.text(dev_dir + "model")), std::nullopt};
+  if (is_numbered(block, "mmcblk")) return mmc_kind(src, dev_dir);
+  if (path.find("/fw") != std::string::npos && path.find("firewire") != std::string::npos)
+    return {"1394", trimmed(src.root.text(dev_dir + "model")), std::nullopt};
+  // SAS, virtio and other SCSI disks.
+  std::string model =
+      !prop("ID_MODEL").empty()
+          ? decode_udev(prop("ID_MODEL_ENC").empty() ? prop("ID_MODEL") : prop("ID_MODEL_ENC"))
+          : trimmed(src.root.text(dev_dir + "model"));
+  if (model.empty()) model = unnamed_disk_model(src, path, block);
+  return {"SCSI", std::move(model), std::nullopt};
+}
+
+// eMMC's boot and replay-protected areas are block devices of their own ("mmcblk0boot0"): one disk.
+bool is_disk_area(const std::string& block) {
+  return starts_with(block, "mmcblk") && !is_numbered(block, "mmcblk");
 }
 
 }  // namespace
@@ -113,40 +192,17 @@ void add_disk_details(Instance& disk, LinuxSources& src, const std::string& bloc
 std::vector<Instance> read_disk_drives(LinuxSources& src) {
   std::vector<Instance> out;
   for (const std::string& block : src.root.list("/sys/block")) {
-    if (is_virtual_block(block) || !src.root.exists("/sys/block/" + block + "/device")) continue;
-    const std::string dev_dir = "/sys/block/" + block + "/device/";
+    if (is_virtual_block(block) || is_disk_area(block) || !src.root.exists("/sys/block/" + block + "/device"))
+      continue;
     const std::string path = src.root.resolve("/sys/block/" + block).value_or("");
     const UdevProperties props = src.names.udev("b" + device_number(src, block));
-    const auto prop = [&](const char* key) { return udev_value(props, key).value_or(""); };
-    std::string interface, model;
-    if (path.find("/usb") != std::string::npos || prop("ID_BUS") == "usb") {
-      // Mass storage: "<vendor> <product> USB Device" from the INQUIRY strings.
-      interface = "USB";
-      const std::string vendor = trimmed(src.root.text(dev_dir + "vendor"));
-      const std::string product = trimmed(src.root.text(dev_dir + "model"));
-      model = vendor + (product.empty() ? "" : " " + product) + " USB Device";
-    } else if (path.find("/ata") != std::string::npos || prop("ID_BUS") == "ata") {
-      interface = "IDE";  // PATA and SATA alike
-      if (!prop("ID_MODEL_ENC").empty())
-        model = decode_udev(prop("ID_MODEL_ENC"));
-      else
-        model = ata_identify_model(src, path).value_or(trimmed(src.root.text(dev_dir + "model")));
-    } else if (starts_with(block, "nvme")) {
-      interface = "NVMe";
-      model = trimmed(src.root.text(dev_dir + "model"));
-    } else if (path.find("/fw") != std::string::npos && path.find("firewire") != std::string::npos) {
-      interface = "1394";
-      model = trimmed(src.root.text(dev_dir + "model"));
-    } else {
-      interface = "SCSI";  // SAS, virtio, memory-card slots on the PCI bus
-      model = !prop("ID_MODEL").empty()
-                  ? decode_udev(prop("ID_MODEL_ENC").empty() ? prop("ID_MODEL") : prop("ID_MODEL_ENC"))
-                  : trimmed(src.root.text(dev_dir + "model"));
-      if (model.empty() && starts_with(block, "vd")) model = "VirtIO Block Device";
-      if (model.empty() && starts_with(block, "mmcblk")) model = "SD Memory Card";
-    }
-    Instance disk{{"InterfaceType", Value::of(interface)}, {"Model", Value::of(model)}};
+    DiskKind kind = disk_kind(src, block, path, props);
+    Instance disk{{"InterfaceType", Value::of(kind.interface)}, {"Model", Value::of(kind.model)}};
     add_disk_details(disk, src, block, props);
+    if (kind.media)
+      disk.set("MediaType", Value::of(std::string(*kind.media)));
+    else if (const auto removable = src.root.number("/sys/block/" + block + "/removable"))
+      disk.set("MediaType", Value::of(std::string(*removable ? kRemovableMedia : kFixedMedia)));
     out.push_back(std::move(disk));
   }
   return out;

@@ -84,19 +84,39 @@ std::vector<Instance> read_batteries(LinuxSources& src) {
 
 namespace {
 
+// The codec address in an HD-Audio codec's device name: "hdaudioC0D2" (the card's number, then the
+// address) as the HDA driver names it, "ehdaudio0D2" (the bus's number) as the SOF DSP driver does.
+std::optional<unsigned long long> codec_address(std::string_view codec, std::string_view prefix) {
+  if (!codec.starts_with(prefix)) return std::nullopt;
+  const auto d = codec.find('D', prefix.size());
+  if (d == std::string_view::npos || !parse_unsigned(codec.substr(prefix.size(), d - prefix.size())))
+    return std::nullopt;
+  return parse_unsigned(codec.substr(d + 1));
+}
+
 // The name an HD-Audio card goes by: that of its first codec by address (the analogue codec comes
-// before the HDMI ones on a board's controller). Read from the hdaudio bus, whose attributes are
-// fixed when the codec is probed; reading the card's codec files in procfs would power up a
-// suspended codec, or a sleeping graphics card with it.
+// before the HDMI ones on a board's controller). A codec is the card's when the HDA driver numbered it
+// after the card, or when the SOF driver put it below the card's own controller. Read from the hdaudio
+// bus, whose attributes are fixed when the codec is probed; reading the card's codec files in procfs
+// would power up a suspended codec, or a sleeping graphics card with it.
 std::optional<std::string> hda_card_name(LinuxSources& src, const std::string& number) {
-  const std::string prefix = "hdaudioC" + number + "D";
+  const auto card_path = src.root.resolve("/sys/class/sound/card" + number + "/device");
+  const auto controller = card_path ? src.pci_parent(*card_path) : std::nullopt;
   std::optional<std::pair<unsigned long long, std::string>> first;
   for (const std::string& codec : src.root.list("/sys/bus/hdaudio/devices")) {
-    if (!codec.starts_with(prefix)) continue;
-    const auto address = parse_unsigned(std::string_view(codec).substr(prefix.size()));
-    const auto vendor = src.root.text("/sys/bus/hdaudio/devices/" + codec + "/vendor_name");
+    const std::string dir = "/sys/bus/hdaudio/devices/" + codec;
+    const bool card_numbered = codec.starts_with("hdaudioC" + number + "D");
+    const auto below_controller = [&] {
+      const auto path = src.root.resolve(dir);
+      return controller && path && src.pci_parent(*path) == controller;
+    };
+    const auto address = card_numbered        ? codec_address(codec, "hdaudioC")
+                         : below_controller() ? codec_address(codec, "ehdaudio")
+                                              : std::nullopt;
+    const auto vendor = src.root.text(dir + "/vendor_name");
     if (!address || !vendor || vendor->empty()) continue;
-    if (!first || *address < first->first) first = std::pair{*address, *vendor};
+    const unsigned long long at = *address;
+    if (!first || at < first->first) first = std::pair{at, *vendor};
   }
   if (!first) return std::nullopt;
   const std::string& vendor = first->second;

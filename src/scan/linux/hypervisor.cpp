@@ -107,7 +107,9 @@ HypervisorFacts detect_hypervisor(LinuxSources& src) {
   const auto guest = guest_interface(src);
   // The firmware's name is the product's ("VirtualBox" over the KVM interface it offers), except QEMU's,
   // which is the emulator the accelerating hypervisor (KVM) runs behind.
-  std::optional<std::string_view> name = firmware && *firmware != "QEMU" ? firmware : guest ? guest : firmware;
+  std::optional<std::string_view> name = firmware && *firmware != "QEMU" ? firmware
+                                         : guest                         ? guest
+                                                                         : firmware;
   if (name) facts.name = std::string(*name);
   facts.present = facts.present || facts.name.has_value();
   return facts;

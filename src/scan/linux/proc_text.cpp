@@ -19,6 +19,11 @@ std::optional<long long> megahertz(const std::string& text) {
   return *whole + (fraction[0] >= '5' && *whole < std::numeric_limits<long long>::max() ? 1 : 0);
 }
 
+// "0x41" -> "41": the digits of a hexadecimal field.
+std::string_view hex_digits(std::string_view text) {
+  return text.starts_with("0x") || text.starts_with("0X") ? text.substr(2) : text;
+}
+
 }  // namespace
 
 std::vector<CpuInfo> parse_cpuinfo(std::string_view text) {
@@ -28,7 +33,7 @@ std::vector<CpuInfo> parse_cpuinfo(std::string_view text) {
     if (colon == std::string_view::npos) continue;
     const std::string key = trim_whitespace(line.substr(0, colon));
     std::string value = trim_whitespace(line.substr(colon + 1));
-    if (key == "processor") cpus.emplace_back();
+    if (key == "processor") cpus.emplace_back().processor = value;
     if (cpus.empty()) continue;
     if (key == "physical id")
       cpus.back().package = std::move(value);
@@ -42,6 +47,14 @@ std::vector<CpuInfo> parse_cpuinfo(std::string_view text) {
       cpus.back().cores = parse_whole(value);
     else if (key == "siblings")
       cpus.back().threads = parse_whole(value);
+    else if (key == "CPU implementer")
+      cpus.back().implementer = parse_unsigned(hex_digits(value), 16);
+    else if (key == "CPU part")
+      cpus.back().part = parse_unsigned(hex_digits(value), 16);
+    else if (key == "Hardware")
+      cpus.back().hardware = std::move(value);
+    else if (key == "Model")
+      cpus.back().board = std::move(value);
     else if (key == "flags")
       for (const std::string_view flag : split(value, ' '))
         if (flag == "hypervisor") cpus.back().hypervisor = true;
@@ -108,6 +121,8 @@ std::vector<InputDevice> parse_input_devices(std::string_view text) {
       cur.handlers = field(line, "Handlers");
     } else if (line.starts_with("B: KEY")) {
       cur.key_bits = field(line, "KEY");
+    } else if (line.starts_with("B: PROP")) {
+      cur.prop_bits = field(line, "PROP");
     }
   }
   if (open) out.push_back(std::move(cur));

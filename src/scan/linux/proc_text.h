@@ -10,8 +10,13 @@ namespace rigview {
 
 // One "processor" block of /proc/cpuinfo.
 struct CpuInfo {
-  std::string package = "0";                // "physical id"; "0" when the block has none
-  std::string model, vendor;                // "model name", "vendor_id"
+  std::string processor;      // "processor": the logical CPU's number
+  std::string package = "0";  // "physical id"; "0" when the block has none
+  std::string model, vendor;  // "model name", "vendor_id"
+  // Arm: "CPU implementer" and "CPU part" (hex); "Hardware" (the SoC) and "Model" (the board), which
+  // some kernels write once, after the last block.
+  std::optional<unsigned long long> implementer, part;
+  std::string hardware, board;
   std::optional<long long> mhz;             // "cpu MHz", rounded; x86 only
   std::optional<long long> cores, threads;  // "cpu cores" and "siblings": of the whole package
   bool hypervisor = false;                  // "flags" holds "hypervisor": the CPU runs in a virtual machine
@@ -26,9 +31,11 @@ struct InputDevice {
   unsigned bus = 0;  // BUS_* of <linux/input.h>
   unsigned vendor = 0, product = 0;
   std::string name, phys, sysfs, uniq, handlers, key_bits;
+  std::string prop_bits;  // "B: PROP=": INPUT_PROP_* bits, as hex words
 };
 std::vector<InputDevice> parse_input_devices(std::string_view text);
-// Whether key code `code` is set in a KEY= bitmap (hex words, most significant first).
+// Whether key code `code` is set in a KEY= bitmap (hex words, most significant first); the same for any
+// bitmap of that form (PROP=).
 bool has_key(std::string_view bitmap, unsigned code);
 
 }  // namespace rigview

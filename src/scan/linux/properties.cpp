@@ -35,7 +35,18 @@ void add_battery_attributes(wmi::Instance& instance, const SysRoot& root, const 
       {"FullChargeCapacity", "energy_full", Kind::Positive, 1, 1000},
       {"EstimatedChargeRemaining", "capacity", Kind::Positive},
   };
-  add_attributes(instance, root, "/sys/class/power_supply/" + name, kBattery);
+  const std::string dir = "/sys/class/power_supply/" + name;
+  add_attributes(instance, root, dir, kBattery);
+  // A battery that counts charge (µAh) instead of energy: charge times the design's lowest voltage (µV),
+  // as upower does. µAh × µV is 10^-9 mWh.
+  const auto voltage = root.number(dir + "/voltage_min_design");
+  for (const auto& [property, file] : {std::pair{"DesignCapacity", "/charge_full_design"},
+                                       std::pair{"FullChargeCapacity", "/charge_full"}}) {
+    if (instance.get(property).kind != wmi::Value::Kind::Missing) continue;
+    const auto charge = root.number(dir + file);
+    if (!voltage || *voltage <= 0) continue;
+    add_integer(instance, property, scaled_positive(charge, *voltage, 1'000'000'000));
+  }
 }
 
 void add_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& dir,

@@ -30,7 +30,8 @@ struct AttributeProperty {
   long long multiply = 1;  // a Positive number's unit conversion: value * multiply / divide
   long long divide = 1;
 };
-// A battery's charge and capacities (/sys/class/power_supply/<name>): energies in µWh, given in mWh.
+// A battery's charge and capacities (/sys/class/power_supply/<name>): energies in µWh, or charges in µAh
+// with the design voltage, given in mWh.
 void add_battery_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& name);
 
 void add_attributes(wmi::Instance& instance, const SysRoot& root, const std::string& dir,

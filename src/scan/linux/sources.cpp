@@ -111,13 +111,17 @@ bool is_usb_device_name(std::string_view part) {
 }  // namespace
 
 std::optional<std::string> LinuxSources::usb_device(const std::string& device_path) {
+  // Only below a root hub ("usb2"): Thunderbolt routers and their services ("0-1", "0-1.0" below
+  // "domain0") are named the same way.
   std::optional<std::string> found;
   std::string prefix;
+  bool below_root_hub = false;
   for (const std::string_view part : split(device_path, '/')) {
     if (part.empty()) continue;
     prefix += "/";
     prefix += part;
-    if (is_usb_device_name(part)) found = prefix;
+    below_root_hub = below_root_hub || is_numbered(part, "usb");
+    if (below_root_hub && is_usb_device_name(part)) found = prefix;
   }
   return found;
 }

@@ -7,23 +7,31 @@
 namespace rigview {
 namespace {
 
-// Identifying fields by structure type: string fields to blank, and a UUID (16 bytes) or a binary
-// serial number (2 bytes) to zero.
+// Identifying fields by structure type: string fields to blank (or all of its strings), and a UUID
+// (16 bytes) or a binary serial number (2 bytes) to zero.
 struct IdentifyingFields {
   std::uint8_t type;
   std::array<std::uint8_t, 2> strings;  // offsets of string fields; 0 for none
   std::uint8_t binary_offset;           // 0 for none
   std::uint8_t binary_size;
+  bool all_strings = false;
 };
-constexpr std::array<IdentifyingFields, 7> kIdentifyingFields = {{
+constexpr std::array<IdentifyingFields, 8> kIdentifyingFields = {{
     {1, {0x07, 0}, 0x08, 16},  // system: serial number, UUID
     {2, {0x07, 0x08}, 0, 0},   // baseboard: serial number, asset tag
     {3, {0x07, 0x08}, 0, 0},   // enclosure: serial number, asset tag
     {4, {0x20, 0x21}, 0, 0},   // processor: serial number, asset tag
+    // OEM strings: free text for the maker's and the owner's use; virtual machines pass provisioning
+    // data and credentials there.
+    {11, {0, 0}, 0, 0, true},
     {17, {0x18, 0x19}, 0, 0},  // memory device: serial number, asset tag
     {22, {0x07, 0}, 0x10, 2},  // portable battery: serial number, SBDS serial number
     {39, {0x08, 0x09}, 0, 0},  // power supply: serial number, asset tag
 }};
+
+void blank(std::span<std::uint8_t> table, std::pair<std::size_t, std::size_t> string) {
+  std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(string.first), string.second, std::uint8_t{' '});
+}
 
 constexpr std::uint8_t kEndOfTable = 127;
 constexpr std::string_view kMagic = "RIGVIEW-SMBIOS 1";
@@ -48,12 +56,13 @@ void blank_identifiers(std::span<std::uint8_t> table) {
     const std::size_t next = strings.empty() ? p + 2 : p + 1;
     for (const IdentifyingFields& f : kIdentifyingFields) {
       if (f.type != type) continue;
+      if (f.all_strings)
+        for (const auto& string : strings) blank(table, string);
       for (const std::uint8_t offset : f.strings) {
         if (offset == 0 || offset >= length) continue;
         const std::size_t index = table[pos + offset];
         if (index == 0 || index > strings.size()) continue;
-        const auto [start, size] = strings[index - 1];
-        std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(start), size, std::uint8_t{' '});
+        blank(table, strings[index - 1]);
       }
       if (f.binary_size != 0 && f.binary_offset + f.binary_size <= length)
         std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(pos + f.binary_offset), f.binary_size,

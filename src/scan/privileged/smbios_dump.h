@@ -1,6 +1,6 @@
 #pragma once
 // What the privileged helper hands the scan: the SMBIOS entry point and structure table, with the
-// machine's serial numbers, asset tags and UUID blanked. Bytes in, bytes out; no I/O here.
+// machine's serial numbers, asset tags, UUID and OEM strings blanked. Bytes in, bytes out; no I/O here.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxEntryPoint = 64;       // an SMBIOS 3 entry poi
 inline constexpr std::size_t kMaxDumpTable = 1u << 20;  // real tables are a few KiB
 
 // Blanks, in place, every field that identifies this one machine rather than its kind of hardware:
-// serial numbers and asset tags become blanks of the same length, UUIDs become zeros. Walks the table as
+// serial numbers, asset tags and OEM strings become blanks of the same length, UUIDs become zeros. Walks the table as
 // the decoder does and stops where it would.
 void blank_identifiers(std::span<std::uint8_t> table);
 

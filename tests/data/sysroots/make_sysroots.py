@@ -142,12 +142,13 @@ class Tree:
             blocks.append(
                 f"I: Bus={d['bus']:04x} Vendor=0001 Product=0001 Version=0001\n"
                 f"N: Name=\"{d['name']}\"\nP: Phys={d.get('phys', '')}\nS: Sysfs=/devices/x\nU: Uniq={d.get('uniq', '')}\n"
-                f"H: Handlers={d['handlers']}\nB: PROP=0\nB: EV=120013\nB: KEY={d.get('key', '0')}\n")
+                f"H: Handlers={d['handlers']}\nB: PROP={d.get('prop', '0')}\nB: EV=120013\nB: KEY={d.get('key', '0')}\n")
         self.write("/proc/bus/input/devices", "\n".join(blocks) + "\n")
 
-    def hda_codec(self, controller_dir, card, address, vendor, chip):
-        """An HD-Audio codec on the hdaudio bus, as snd_hda_intel registers it below its controller."""
-        name = f"hdaudioC{card}D{address}"
+    def hda_codec(self, controller_dir, card, address, vendor, chip, sof_bus=None):
+        """An HD-Audio codec on the hdaudio bus, as snd_hda_intel registers it below its controller
+        (named after the card), or as the SOF DSP driver does (named after its bus)."""
+        name = f"hdaudioC{card}D{address}" if sof_bus is None else f"ehdaudio{sof_bus}D{address}"
         self.write(f"{controller_dir}/{name}/vendor_name", vendor + "\n")
         self.write(f"{controller_dir}/{name}/chip_name", chip + "\n")
         self.rel_link(f"/sys/bus/hdaudio/devices/{name}", f"{controller_dir}/{name}")
@@ -627,9 +628,10 @@ def modern_laptop():
     t.write("/proc/asound/cards", " 0 [sofhdadsp      ]: sof-hda-dsp - sof-hda-dsp\n"
             "                      Dell-Latitude5440\n")
     t.write("/proc/asound/card0/id", "sofhdadsp\n")
-    t.hda_codec(hda, 0, 0, "Realtek", "ALC3204")
-    t.hda_codec(hda, 0, 2, "Intel", "Raptorlake HDMI")
-    t.sound_card(0, hda)
+    # The SOF driver: codecs named after the DSP's bus, the card on a machine driver below the controller.
+    t.hda_codec(hda, 0, 0, "Realtek", "ALC3204", sof_bus=0)
+    t.hda_codec(hda, 0, 2, "Intel", "Raptorlake HDMI", sof_bus=0)
+    t.sound_card(0, f"{hda}/skl_hda_dsp_generic")
     t.cpus("13th Gen Intel(R) Core(TM) i5-1345U", "GenuineIntel", 1, 10)
     t.os_release("Ubuntu 24.04.1 LTS")
 
@@ -760,6 +762,164 @@ def serial_root_only():
     t.rel_link("/sys/bus/pnp/devices/00:05", "/sys/devices/pnp0/00:05")
 
 
+def server_nics():
+    """Five wired adapters of three makers beside a bridge, a veth pair, a tunnel and docker0."""
+    t = variant("server_nics")
+    root = "/sys/devices/pci0000:00"
+    nics = [("0000:02:00.0", 0x10ec, 0x8168, "Realtek Semiconductor Co., Ltd.", "RTL8111/8168/8211/8411 PCI Express Gigabit Ethernet Controller", "enp2s0"),
+            ("0000:03:00.0", 0x14e4, 0x165f, "Broadcom Inc. and subsidiaries", "NetXtreme BCM5720 Gigabit Ethernet PCIe", "eno1"),
+            ("0000:03:00.1", 0x14e4, 0x165f, "Broadcom Inc. and subsidiaries", "NetXtreme BCM5720 Gigabit Ethernet PCIe", "eno2"),
+            ("0000:04:00.0", 0x1d6a, 0x07b1, "Aquantia Corp.", "AQC107 NBase-T/IEEE 802.3an Ethernet Controller [AQtion]", "enp4s0"),
+            ("0000:05:00.0", 0x1969, 0xe0b1, "Qualcomm Atheros", "Killer E2500 Gigabit Ethernet Controller", "enp5s0")]
+    for index, (addr, vid, did, vname, dname, iface) in enumerate(nics):
+        dev = t.pci(root, addr, 0x020000, vid, did, vname, dname)
+        t.net(iface, dev, index + 2, udev={"ID_VENDOR_FROM_DATABASE": vname, "ID_MODEL_FROM_DATABASE": dname})
+    for index, iface in enumerate(("br0", "veth1a2b3c", "tun0", "docker0")):
+        t.net(iface, None, index + 10)
+    t.net("lo", None, 1, arp_type=772)
+
+
+def usb_disks():
+    """A USB SSD and a USB hard disk (media that cannot be removed) beside a USB stick and a card reader."""
+    t = variant("usb_disks")
+    xhci = t.pci("/sys/devices/pci0000:00", "0000:00:14.0", 0x0c0330, 0x8086, 0x7ae0, "Intel Corporation", "USB 3.2 xHCI")
+    for n, (dev, vendor, model, removable) in enumerate([("2-1", "Samsung ", "PSSD T7         ", 0),
+                                                        ("2-2", "WD      ", "Elements 25A3    ", 0),
+                                                        ("1-3", "SanDisk ", "Cruzer Blade    ", 1),
+                                                        ("1-4", "Generic-", "SD/MMC          ", 1)]):
+        lun = f"{xhci}/usb{dev[0]}/{dev}/{dev}:1.0/host{n}/target{n}:0:0/{n}:0:0:0"
+        t.block(f"sd{'abcd'[n]}", lun, f"8:{16 * n}", {"vendor": vendor, "model": model}, {"ID_BUS": "usb"},
+                sectors=1953525168 if removable == 0 else 60062500, removable=removable)
+
+
+def many_disks():
+    """Four SATA disks on an AHCI controller and a PATA disk on an IDE controller without udev data."""
+    t = variant("many_disks")
+    root = "/sys/devices/pci0000:00"
+    ahci = t.pci(root, "0000:00:17.0", 0x010601, 0x8086, 0xa352, "Intel Corporation", "Cannon Lake PCH SATA AHCI Controller")
+    ide = t.pci(root, "0000:00:1f.1", 0x01018a, 0x8086, 0x27df, "Intel Corporation", "82801G (ICH7 Family) IDE Controller")
+    for n, model in enumerate(["ST4000DM004-2CV1", "ST4000DM004-2CV1", "WDC WD40EFRX-68N", "Samsung SSD 870 "]):
+        t.block(f"sd{'abcd'[n]}", f"{ahci}/ata{n + 1}/host{n}/target{n}:0:0/{n}:0:0:0", f"8:{16 * n}",
+                {"vendor": "ATA     ", "model": model}, sectors=7814037168, removable=0)
+    t.block("sde", f"{ide}/ata7/host6/target6:0:0/6:0:0:0", "8:64", {"vendor": "ATA     ", "model": "Maxtor 6Y080L0  "},
+            sectors=160086528, removable=0)
+    t.write("/sys/class/ata_link/link7/sata_spd", "<unknown>\n")
+
+
+def soldered_memory():
+    """A laptop with LPDDR5 soldered on the board: two rows of chips in the firmware's table."""
+    t = variant("soldered_memory")
+    t.write("/sys/firmware/dmi/tables/DMI", smbios_table([
+        memory(8192, 0x0B, "Controller0-ChannelA", 6400, "Micron"), memory(8192, 0x0B, "Controller1-ChannelA", 6400, "Micron"),
+    ]))
+
+
+def soldered_memory_udev():
+    """The same as a normal user sees it: the udev helper's names, a chip and a die."""
+    t = variant("soldered_memory_udev")
+    t.write("/run/udev/data/+dmi:id",
+            "E:MEMORY_DEVICE_0_PRESENT=1\nE:MEMORY_DEVICE_0_SIZE=4294967296\nE:MEMORY_DEVICE_0_FORM_FACTOR=Row Of Chips\n"
+            "E:MEMORY_DEVICE_1_PRESENT=1\nE:MEMORY_DEVICE_1_SIZE=4294967296\nE:MEMORY_DEVICE_1_FORM_FACTOR=Chip\n"
+            "E:MEMORY_DEVICE_2_PRESENT=1\nE:MEMORY_DEVICE_2_SIZE=4294967296\nE:MEMORY_DEVICE_2_FORM_FACTOR=Die\n")
+
+
+def eight_dimms():
+    """A workstation with eight DIMMs."""
+    t = variant("eight_dimms")
+    t.write("/sys/firmware/dmi/tables/DMI", smbios_table([memory(16384, 0x09, f"DIMM_{n}") for n in range(8)]))
+
+
+def stopped_laptop_fan():
+    """A laptop at idle: the embedded controller's fan reads 0 rpm."""
+    t = variant("stopped_laptop_fan")
+    t.hwmon(0, "thinkpad", {"fan1_input": 0, "temp1_input": 41000})
+
+
+def acpi_fan_behind_idle_headers():
+    """A board whose monitoring chip sees no fan on its headers, and the firmware's ACPI fan."""
+    t = variant("acpi_fan_behind_idle_headers")
+    t.hwmon(0, "nct6687", {"fan1_input": 0, "fan2_input": 0})
+    t.write("/sys/devices/LNXSYSTM:00/PNP0C0B:00/thermal_cooling/cooling_device0/type", "Fan\n")
+    t.rel_link("/sys/class/thermal/cooling_device0", "/sys/devices/LNXSYSTM:00/PNP0C0B:00/thermal_cooling/cooling_device0")
+
+
+def charge_battery():
+    """A battery that counts charge (µAh) and states its design voltage (µV), as many ASUS and HP do."""
+    t = variant("charge_battery")
+    for k, v in (("type", "Battery"), ("present", "1"), ("charge_full_design", 4800000), ("charge_full", 4500000),
+                 ("voltage_min_design", 11550000), ("capacity", 64)):
+        t.write(f"/sys/class/power_supply/BAT1/{k}", f"{v}\n")
+
+
+def emmc_and_sd():
+    """A small laptop: soldered eMMC with its boot areas, and an SD card in a PCIe card reader."""
+    t = variant("emmc_and_sd")
+    root = "/sys/devices/pci0000:00"
+    sdhci = t.pci(root, "0000:00:1c.0", 0x080501, 0x8086, 0x4dc4, "Intel Corporation", "Jasper Lake eMMC Controller")
+    reader = t.pci(root, "0000:01:00.0", 0xff0000, 0x10ec, 0x5227, "Realtek Semiconductor Co., Ltd.", "RTS5227 PCI Express Card Reader")
+    card = f"{sdhci}/mmc_host/mmc0/mmc0:0001"
+    for k, v in (("type", "MMC"), ("name", "DA4064"), ("serial", "0x1a2b3c4d")):
+        t.write(f"{card}/{k}", v + "\n")
+    t.block("mmcblk0", card, "179:0", sectors=122142720, removable=0)
+    for area in ("boot0", "boot1"):
+        t.block(f"mmcblk0{area}", card, f"179:{8 if area == 'boot0' else 16}", sectors=8192, removable=0)
+    sd = f"{reader}/rtsx_pci_sdmmc.0/mmc_host/mmc1/mmc1:aaaa"
+    for k, v in (("type", "SD"), ("name", "SL32G")):
+        t.write(f"{sd}/{k}", v + "\n")
+    t.block("mmcblk1", sd, "179:32", sectors=62333952, removable=0)
+
+
+def arm64_board():
+    """A Raspberry Pi 5: arm64's /proc/cpuinfo (no model name), its clusters as packages, the board in
+    the device tree, and graphics that are platform devices, beside the firmware's framebuffer."""
+    t = variant("arm64_board")
+    blocks = []
+    for cpu in range(4):
+        blocks.append(f"processor\t: {cpu}\nBogoMIPS\t: 108.00\nFeatures\t: fp asimd evtstrm aes pmull sha1 sha2 crc32\n"
+                      f"CPU implementer\t: 0x41\nCPU architecture: 8\nCPU variant\t: 0x4\nCPU part\t: 0xd0b\nCPU revision\t: 1\n")
+        t.write(f"/sys/devices/system/cpu/cpu{cpu}/topology/physical_package_id", "0\n")
+    t.write("/proc/cpuinfo", "\n".join(blocks) + "\nRevision\t: d04170\nSerial\t\t: 0000000012345678\nModel\t\t: Raspberry Pi 5 Model B Rev 1.0\n")
+    t.write("/proc/device-tree/model", b"Raspberry Pi 5 Model B Rev 1.0\0")
+    t.write("/proc/device-tree/compatible", b"raspberrypi,5-model-b\0brcm,bcm2712\0")
+    soc = "/sys/devices/platform/axi/1002000000.v3d"
+    for name, dev, driver in (("card0", "/sys/devices/platform/axi/1002000000.v3d", "v3d"),
+                              ("card1", "/sys/devices/platform/axi/axi:gpu", "vc4-drm"),
+                              ("card2", "/sys/devices/platform/simple-framebuffer.0", "simple-framebuffer")):
+        t.rel_link(f"{dev}/driver", f"/sys/bus/platform/drivers/{driver}")
+        t.write(f"/sys/bus/platform/drivers/{driver}/bind", "")
+        t.rel_link(f"{dev}/drm/{name}/device", dev)
+        t.rel_link(f"/sys/class/drm/{name}", f"{dev}/drm/{name}")
+
+
+def big_little():
+    """A phone-class SoC whose kernel gives its two clusters package ids of their own."""
+    t = variant("big_little")
+    blocks = []
+    for cpu, part in enumerate([0xd05] * 4 + [0xd0b] * 4):
+        blocks.append(f"processor\t: {cpu}\nCPU implementer\t: 0x41\nCPU part\t: 0x{part:03x}\n")
+        t.write(f"/sys/devices/system/cpu/cpu{cpu}/topology/physical_package_id", f"{cpu // 4}\n")
+    t.write("/proc/cpuinfo", "\n".join(blocks) + "\nHardware\t: Qualcomm Technologies, Inc SM8150\n")
+
+
+def touchscreen_thunderbolt():
+    """A convertible: an I2C touchpad and touch screen, a Thunderbolt dock's router and a network link
+    to another computer over Thunderbolt."""
+    t = variant("touchscreen_thunderbolt")
+    t.input_devices([
+        {"bus": 0x18, "name": "ELAN2514:00 04F3:2AF7", "phys": "i2c-ELAN2514:00", "handlers": "mouse0 event6", "key": MOUSE_KEYS, "prop": "2"},
+        {"bus": 0x18, "name": "ELAN2514:00 04F3:2AF7 Stylus", "phys": "i2c-ELAN2514:00", "handlers": "mouse1 event7", "key": MOUSE_KEYS, "prop": "2"},
+        {"bus": 0x18, "name": "SYNA2B2C:01 06CB:CE2D Touchpad", "phys": "i2c-SYNA2B2C:01", "handlers": "mouse2 event8", "key": MOUSE_KEYS, "prop": "5"},
+    ])
+    nhi = t.pci("/sys/devices/pci0000:00", "0000:00:0d.2", 0x0c0340, 0x8086, 0x9a1b, "Intel Corporation", "Tiger Lake-LP Thunderbolt 4 NHI #0")
+    host = f"{nhi}/domain0/0-0"
+    peer = f"{host}/0-1"
+    for d, vendor, name in ((host, "Dell", "XPS 13 9310 2-in-1"), (peer, "Apple Inc.", "MacBook Pro")):
+        t.write(f"{d}/vendor_name", vendor + "\n")
+        t.write(f"{d}/device_name", name + "\n")
+        t.rel_link(f"/sys/bus/thunderbolt/devices/{d.rsplit('/', 1)[1]}", d)
+    t.net("thunderbolt0", f"{peer}/0-1.0", 5, address="02:5e:aa:bb:cc:01")
+
+
 def qemu_kvm_guest():
     """A QEMU machine accelerated by KVM: the firmware says QEMU, the clock says KVM."""
     t = variant("qemu_kvm_guest")
@@ -785,5 +945,7 @@ if __name__ == "__main__":
     modern_laptop()
     for make in (sound_per_card, touchpad_bluetooth, usb_network, connector_without_designator,
                  smbios_without_battery, fans_counted_once, parallel_ports, scsi_other_storage, serial_root_only,
-                 qemu_kvm_guest, hyperv_guest):
+                 qemu_kvm_guest, hyperv_guest, server_nics, usb_disks, many_disks, soldered_memory,
+                 soldered_memory_udev, eight_dimms, stopped_laptop_fan, acpi_fan_behind_idle_headers, charge_battery,
+                 emmc_and_sd, arm64_board, big_little, touchscreen_thunderbolt):
         make()
