@@ -163,19 +163,17 @@ TEST(FanBuilder, FanFoundTracksTheFanSection) {
   // The connectors builder clears the flag after reading it.
   EXPECT_FALSE(three.state.builders.fan_found);
 
-  InventoryState state;
-  SlotSwitches slots;
-  PartBuilders b(state.tree, *state.buffer, slots, state.builders);
-  make_categories(state.tree, "h", "i", state.captions, state.builders);
-  state.buffer->last_instance = 2;
-  b.build_fan();
-  EXPECT_TRUE(state.builders.fan_found);
-  state.buffer->last_instance = 3;
-  b.build_fan();
-  EXPECT_TRUE(state.builders.fan_found) << "four fans: set as for three";
-  state.buffer->last_instance = -1;
-  b.build_fan();
-  EXPECT_FALSE(state.builders.fan_found);
+  // The flag right after the fan builder, by fan count: four or more are flagged as three.
+  for (const auto& [fans, found] :
+       {std::pair{3, true}, std::pair{4, true}, std::pair{11, true}, std::pair{0, false}}) {
+    InventoryState state;
+    SlotSwitches slots;
+    PartBuilders b(state.tree, *state.buffer, slots, state.builders);
+    make_categories(state.tree, "h", "i", state.captions, state.builders);
+    state.buffer->last_instance = static_cast<std::int16_t>(fans - 1);
+    b.build_fan();
+    EXPECT_EQ(state.builders.fan_found, found) << fans << " fans";
+  }
 }
 
 }  // namespace

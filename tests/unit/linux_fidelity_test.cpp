@@ -93,7 +93,9 @@ TEST(LinuxFidelity, RecordedCasesGiveTheirTree) {
   for (const TreeCase& c : cases) {
     const std::string report = scan_variant(c.variant);
     EXPECT_EQ(Built(report).children(c.category), c.children) << c.variant << " " << c.category;
-    if (c.section) EXPECT_EQ(section_lines(report, c.section), c.lines) << c.variant << " " << c.section;
+    if (c.section) {
+      EXPECT_EQ(section_lines(report, c.section), c.lines) << c.variant << " " << c.section;
+    }
   }
 }
 

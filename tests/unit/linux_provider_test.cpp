@@ -61,8 +61,8 @@ TEST(LinuxProvider, VariantsOfRealMachines) {
        "Pointing",
        {"4", "PS/2 Compatible Mouse", "PS/2 Compatible Mouse", "USB Input Device", "USB Input Device"}},
       {"touchpad_bluetooth", "Keyboard", {"1", "USB Input Device"}},
-      // USB adapters go by their own names, not their controller's.
-      {"usb_network", "Ethernet", {"0"}},
+      // USB adapters go by their own names, not their controller's; a Realtek one is listed too.
+      {"usb_network", "Ethernet", {"1", "Realtek USB 10/100/1000 LAN"}},
       {"usb_network", "Wireless", {"1", "tp-link 802.11ac nic"}},
       // A designator without a string is empty, not the previous connector's.
       {"connector_without_designator",

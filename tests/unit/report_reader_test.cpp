@@ -54,12 +54,12 @@ TEST(ReportReader, GridSectionStoresTenSlotsAndCountsAll) {
 
 TEST(ReportReader, StoredSlotLimitsOfCpuAndPBattery) {
   Reader r;
-  r.buf->value1[2][1] = "older";
+  r.buf->value1[5][1] = "older";
   r.read(make_report({{S::Cpu, {{"cpu0"}, {"cpu1"}}}}));
   EXPECT_EQ(r.last_instance_of(S::Cpu), 1);
   // Every processor package is held, as in any grid; the Wireless list written later does not touch slot 1.
   EXPECT_EQ(r.buf->value1[1][1], "cpu1");
-  EXPECT_EQ(r.buf->value1[2][1], "older") << "a slot the section did not write keeps its text";
+  EXPECT_EQ(r.buf->value1[5][1], "older") << "a slot the section did not write keeps its text";
 
   r.read(make_report({{S::PBattery, {{"b0"}, {"b1"}, {"b2"}}}}));
   EXPECT_EQ(r.last_instance_of(S::PBattery), 2);

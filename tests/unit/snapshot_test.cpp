@@ -363,7 +363,7 @@ TEST(Snapshot, ExportsShowDetailsAndEscapeWhatTheMachineReports) {
                       "        Firmware revision: 620331WD\n        Interface type: NVMe\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("        Size: 1.8 TB\n"), std::string::npos);
+  EXPECT_NE(text.find("        Size: 2.0 TB\n"), std::string::npos) << "the maker's decimal units";
 }
 
 }  // namespace
