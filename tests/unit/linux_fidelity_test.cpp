@@ -3,6 +3,7 @@
 
 #include "report_fixture.h"
 #include "scan/linux/linux_provider.h"
+#include "scan/linux/sources.h"
 #include "scan_fixture.h"
 
 namespace rigview::test {
@@ -97,6 +98,19 @@ TEST(LinuxFidelity, RecordedCasesGiveTheirTree) {
       EXPECT_EQ(section_lines(report, c.section), c.lines) << c.variant << " " << c.section;
     }
   }
+}
+
+// Thunderbolt routers and services are named like USB devices, but no root hub is above them.
+TEST(LinuxFidelity, ThunderboltRoutersAreNoUsbDevices) {
+  const std::string tb = "/sys/devices/pci0000:00/0000:00:0d.2/domain0/0-0/0-1/0-1.0";
+  EXPECT_EQ(LinuxSources::usb_device(tb), std::nullopt);
+  EXPECT_EQ(
+      LinuxSources::usb_device("/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1.4/2-1.4:1.0/net/enx0"),
+      "/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1.4");
+  EXPECT_EQ(last_device_below(
+                tb + "/net/thunderbolt0", [](std::string_view p) { return p == "domain0"; },
+                [](std::string_view p) { return p.find('.') == std::string_view::npos && p.find('-') == 1; }),
+            "/sys/devices/pci0000:00/0000:00:0d.2/domain0/0-0/0-1");
 }
 
 }  // namespace

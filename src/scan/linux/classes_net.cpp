@@ -22,23 +22,22 @@ struct Adapter {
   std::string iface, device_path;  // "enp5s0"; the resolved device link
 };
 
+bool is_thunderbolt_domain(std::string_view part) {
+  return is_numbered(part, "domain");
+}
+
+// A Thunderbolt router: "<domain>-<route>" ("0-1"); its services add ".<n>" ("0-1.0").
+bool is_thunderbolt_router(std::string_view part) {
+  const auto dash = part.find('-');
+  return dash != std::string_view::npos && parse_unsigned(part.substr(0, dash)) &&
+         parse_unsigned(part.substr(dash + 1));
+}
+
 // A Thunderbolt network link ("…/domain0/0-0/0-1/0-1.0/net/thunderbolt0") goes by the router at the
 // cable's other end ("0-1"): its maker's and its own name. None for any other device.
 std::optional<std::pair<std::string, std::string>> thunderbolt_peer(LinuxSources& src,
                                                                     const std::string& path) {
-  std::optional<std::string> router;
-  std::string prefix;
-  bool in_domain = false;
-  for (const std::string_view part : split(path, '/')) {
-    if (part.empty()) continue;
-    prefix += "/";
-    prefix += part;
-    in_domain = in_domain || is_numbered(part, "domain");
-    const auto dash = part.find('-');
-    if (in_domain && dash != std::string_view::npos && parse_unsigned(part.substr(0, dash)) &&
-        parse_unsigned(part.substr(dash + 1)))
-      router = prefix;
-  }
+  const auto router = last_device_below(path, is_thunderbolt_domain, is_thunderbolt_router);
   if (!router) return std::nullopt;
   return std::pair{src.root.text(*router + "/vendor_name").value_or(""),
                    src.root.text(*router + "/device_name").value_or("")};

@@ -108,22 +108,31 @@ bool is_usb_device_name(std::string_view part) {
          part.substr(dash + 1).find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
+bool is_root_hub_name(std::string_view part) {
+  return is_numbered(part, "usb");
+}
+
 }  // namespace
 
-std::optional<std::string> LinuxSources::usb_device(const std::string& device_path) {
-  // Only below a root hub ("usb2"): Thunderbolt routers and their services ("0-1", "0-1.0" below
-  // "domain0") are named the same way.
+std::optional<std::string> last_device_below(const std::string& device_path, bool (*opens)(std::string_view),
+                                             bool (*is_device)(std::string_view)) {
   std::optional<std::string> found;
   std::string prefix;
-  bool below_root_hub = false;
+  bool below = false;
   for (const std::string_view part : split(device_path, '/')) {
     if (part.empty()) continue;
     prefix += "/";
     prefix += part;
-    below_root_hub = below_root_hub || is_numbered(part, "usb");
-    if (below_root_hub && is_usb_device_name(part)) found = prefix;
+    below = below || opens(part);
+    if (below && is_device(part)) found = prefix;
   }
   return found;
+}
+
+// Only below a root hub ("usb2"): Thunderbolt routers and their services ("0-1", "0-1.0" below "domain0")
+// are named the same way.
+std::optional<std::string> LinuxSources::usb_device(const std::string& device_path) {
+  return last_device_below(device_path, is_root_hub_name, is_usb_device_name);
 }
 
 std::pair<std::string, std::string> LinuxSources::usb_names(const std::string& dir) {

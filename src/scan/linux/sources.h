@@ -72,6 +72,11 @@ class LinuxSources {
   std::optional<std::vector<PciDevice>> pci_;
 };
 
+// The path up to its last component that `is_device` accepts, among those after a component that `opens`
+// accepts ("usb2" for a USB device, "domain0" for a Thunderbolt router); none when there is none.
+std::optional<std::string> last_device_below(const std::string& device_path, bool (*opens)(std::string_view),
+                                             bool (*is_device)(std::string_view));
+
 // How many PCI functions a sysfs path passes through: 1 for a device on a root bus.
 int pci_depth(const std::string& device_path);
 bool is_pci_function_name(const std::string& name);

@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxEntryPoint = 64;       // an SMBIOS 3 entry poi
 inline constexpr std::size_t kMaxDumpTable = 1u << 20;  // real tables are a few KiB
 
 // Blanks, in place, every field that identifies this one machine rather than its kind of hardware:
-// serial numbers, asset tags and OEM strings become blanks of the same length, UUIDs become zeros. Walks the table as
-// the decoder does and stops where it would.
+// serial numbers, asset tags and OEM strings become blanks of the same length, UUIDs become zeros. Walks the
+// table as the decoder does and stops where it would.
 void blank_identifiers(std::span<std::uint8_t> table);
 
 // The helper's output: a header line "RIGVIEW-SMBIOS 1 <entry point size> <table size>\n", then the
