@@ -53,8 +53,10 @@ void SensorGraph::paintEvent(QPaintEvent*) {
   high += margin;
   const QRectF area = QRectF(rect()).adjusted(8, 22, -8, -8);
   const double newest = samples_.empty() ? 0 : samples_.back().first;
+  // The last ten minutes once there are ten minutes; until then at least one, so a new graph is readable.
+  const double span = samples_.empty() ? kSpan : std::clamp(newest - samples_.front().first, 60.0, kSpan);
   auto point = [&](double t, double v) {
-    const double x = area.right() - (newest - t) / kSpan * area.width();
+    const double x = area.right() - (newest - t) / span * area.width();
     const double y = area.bottom() - (v - low) / (high - low) * area.height();
     return QPointF(x, y);
   };
@@ -72,7 +74,7 @@ void SensorGraph::paintEvent(QPaintEvent*) {
   QPainterPath path;
   bool first = true;
   for (const auto& [t, v] : samples_) {
-    if (newest - t > kSpan) continue;
+    if (newest - t > span) continue;
     if (first)
       path.moveTo(point(t, v));
     else

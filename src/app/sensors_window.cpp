@@ -58,6 +58,7 @@ SensorsWindow::SensorsWindow(std::filesystem::path root, QWidget* parent)
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->hide();
+  table_->setWordWrap(false);
   table_->horizontalHeader()->setStretchLastSection(true);
   graph_ = new SensorGraph(this);
   on_ = new QCheckBox("Sensors on", this);
@@ -172,6 +173,7 @@ void SensorsWindow::fill_table() {
     }
     table_->item(i, 0)->setData(Qt::UserRole, QString::fromStdString(r.source.key));
   }
+  if (grew) table_->resizeColumnsToContents();  // new names: widths once, not at every refresh
   if (grew && !selected_key.isEmpty())
     for (int i = 0; i < table_->rowCount(); ++i)
       if (table_->item(i, 0)->data(Qt::UserRole).toString() == selected_key) {
