@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <optional>
 
 #include "app/sensor_graph.h"
 #include "sensors/output.h"
@@ -34,15 +35,6 @@ QString number(const std::optional<double>& value, sensors::Unit unit, bool with
   if (with_unit && !symbol.empty())
     text += " " + QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size()));
   return text;
-}
-
-QString limits(const sensors::Source& s) {
-  QStringList parts;
-  const std::array<std::pair<const char*, std::optional<double>>, 3> all = {
-      {{"low", s.limits.min}, {"high", s.limits.max}, {"crit", s.limits.crit}}};
-  for (const auto& [name, value] : all)
-    if (value) parts << QString(name) + " " + number(value, s.unit, false);
-  return parts.join(", ");
 }
 
 }  // namespace
@@ -159,7 +151,7 @@ void SensorsWindow::fill_table() {
         number(seen ? std::optional(r.stats.min) : std::nullopt, r.source.unit, false),
         number(seen ? std::optional(r.stats.max) : std::nullopt, r.source.unit, false),
         number(r.stats.average(), r.source.unit, false),
-        plain(limits(r.source).toStdString()),
+        plain(sensors::limits_text(r.source)),
     };
     for (int c = 0; c < kColumns; ++c) {
       QTableWidgetItem* item = table_->item(i, c);

@@ -45,16 +45,6 @@ std::size_t columns(std::string_view text) {
       text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string limits_text(const Source& s) {
-  std::string out;
-  const std::array<std::pair<const char*, const std::optional<double>*>, 3> limits = {
-      {{"low", &s.limits.min}, {"high", &s.limits.max}, {"crit", &s.limits.crit}}};
-  for (const auto& [name, value] : limits)
-    if (*value)
-      out += (out.empty() ? "" : ", ") + std::string(name) + " " + fixed(**value, unit_decimals(s.unit));
-  return out;
-}
-
 std::string csv_field(std::string_view text) {
   const std::string safe = printable_text(text);
   if (safe.find_first_of(",\"") == std::string::npos && trim_whitespace(safe) == safe) return safe;
@@ -100,6 +90,16 @@ std::optional<Format> parse_format(std::string_view name) {
   for (const auto& [text, format] : kFormats)
     if (text == name) return format;
   return std::nullopt;
+}
+
+std::string limits_text(const Source& s) {
+  std::string out;
+  const std::array<std::pair<const char*, const std::optional<double>*>, 3> limits = {
+      {{"low", &s.limits.min}, {"high", &s.limits.max}, {"crit", &s.limits.crit}}};
+  for (const auto& [name, value] : limits)
+    if (*value)
+      out += (out.empty() ? "" : ", ") + std::string(name) + " " + fixed(**value, unit_decimals(s.unit));
+  return out;
 }
 
 std::string text_table(const std::vector<Row>& rows) {

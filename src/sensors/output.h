@@ -15,6 +15,9 @@ enum class Format { Text, Csv, Json, Prometheus };
 
 std::optional<Format> parse_format(std::string_view name);
 
+// "low 0.0, high 80.0, crit 100.0": the limits a reading has, as a person reads them.
+std::string limits_text(const Source& source);
+
 // A table: part, sensor, value with its unit, minimum, maximum and average since start, and the limits.
 std::string text_table(const std::vector<Row>& rows);
 
