@@ -71,6 +71,10 @@ got = json.loads(text)["identity"]["machine"]
 if got != d.hex(): sys.exit(f"machine identity {got!r}, expected {d.hex()}")
 if "0123456789abcdef0123456789abcdef" in text: sys.exit("the machine id itself is in the snapshot")
 PY
+# The hypervisor of a recorded virtual machine is part of its identity.
+"$cli" scan --sysroot "$data/sysroots/vm" --out "$out/vm.report" --snapshot-out "$out/vm.rigview.json"
+python3 -c 'import json,sys; i = json.load(open(sys.argv[1]))["identity"]; assert i["hypervisor"] == "KVM", i' \
+  "$out/vm.rigview.json" || fail "the recorded virtual machine's hypervisor is not in its identity"
 if [ -r /etc/machine-id ] && command -v systemd-id128 > /dev/null; then
   "$cli" scan --out "$out/live.report" --snapshot-out "$out/live.rigview.json"
   expected="$(systemd-id128 machine-id --app-specific="$app_id")"
