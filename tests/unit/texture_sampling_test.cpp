@@ -197,18 +197,15 @@ TEST(DeviceAgreement, CheckerboardQuadsLandOnTheSameTexels) {
   EXPECT_EQ(differing, 0) << "pixels where the two devices took different texels or covered different pixels";
   EXPECT_GT(checked, 2500);
 
-  // Smooth: the same filtering; the devices round their weights their own ways, so nearly the same.
+  // Smooth: the same filtering; the devices round their weights their own ways, so within a few levels
+  // of a channel (llvmpipe here: at most 2).
   const Image ours_smooth = draw_quads(reference, reference_frame, reference_texture, kQuads, true);
   const Image theirs_smooth = draw_quads(*opengl, opengl_frame, opengl_texture, kQuads, true);
-  int most = 0, off = 0;
-  for (std::size_t i = 0; i < ours_smooth.pixels.size(); ++i) {
-    const int d = channel_difference(ours_smooth.pixels[i], theirs_smooth.pixels[i]);
-    most = std::max(most, d);
-    off += d > 2;
-  }
+  int most = 0;
+  for (std::size_t i = 0; i < ours_smooth.pixels.size(); ++i)
+    most = std::max(most, channel_difference(ours_smooth.pixels[i], theirs_smooth.pixels[i]));
   EXPECT_FALSE(ours_smooth.pixels == ours.pixels) << "smooth filtering changed nothing";
-  EXPECT_LE(most, 12);
-  EXPECT_LE(off, 40) << "pixels more than 2 apart of " << ours_smooth.pixels.size() << "; most " << most;
+  EXPECT_LE(most, 3);
 }
 
 }  // namespace
