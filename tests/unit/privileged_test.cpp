@@ -68,6 +68,17 @@ TEST(SmbiosDump, SerialNumbersAndUuidsAreBlanked) {
   EXPECT_EQ(before[1].handle, after[1].handle);
 }
 
+// A string set that starts with an empty string: the filter walks it as the decoder does, so the serial
+// the decoder would read is the one blanked.
+TEST(SmbiosDump, BlanksWhatTheDecoderReadsInAnOddStringSet) {
+  std::vector<std::uint8_t> table = structure(2, {1, 2, 0, 2, 0}, {"", "BSN-LEAK"});
+  for (auto b : structure(127, {}, {})) table.push_back(b);
+  ASSERT_EQ(parse_smbios(table).at(0).string(0x07), "BSN-LEAK");
+  blank_identifiers(table);
+  EXPECT_EQ(parse_smbios(table).at(0).string(0x07), "");
+  EXPECT_EQ(std::string(table.begin(), table.end()).find("LEAK"), std::string::npos);
+}
+
 // The recorded desktop's table holds no identifiers: the filter leaves it byte for byte.
 TEST(SmbiosDump, RecordedTableWithoutIdentifiersIsUnchanged) {
   auto table = slurp_bytes(kSysroots + "desktop/sys/firmware/dmi/tables/DMI");

@@ -34,18 +34,14 @@ std::string clean(std::string_view raw) {
 }
 }  // namespace
 
-std::vector<SmbiosStructure> parse_smbios(std::span<const std::uint8_t> table) {
-  std::vector<SmbiosStructure> out;
+std::vector<SmbiosLayout> smbios_layout(std::span<const std::uint8_t> table) {
+  std::vector<SmbiosLayout> out;
   std::size_t pos = 0;
   while (pos + 4 <= table.size()) {
     const std::uint8_t type = table[pos];
     const std::uint8_t length = table[pos + 1];
     if (length < 4 || pos + length > table.size()) break;
-    SmbiosStructure s;
-    s.type = type;
-    s.handle = static_cast<std::uint16_t>(table[pos + 2] | (table[pos + 3] << 8));
-    s.formatted.assign(table.begin() + static_cast<std::ptrdiff_t>(pos),
-                       table.begin() + static_cast<std::ptrdiff_t>(pos + length));
+    SmbiosLayout s{pos, length, {}};
     // String set: NUL-terminated strings, ended by an extra NUL (two NULs when there are none).
     std::size_t p = pos + length;
     bool terminated = false;
@@ -57,7 +53,7 @@ std::vector<SmbiosStructure> parse_smbios(std::span<const std::uint8_t> table) {
         const std::size_t start = p;
         while (p < table.size() && table[p] != 0) ++p;
         if (p >= table.size()) break;
-        s.strings.push_back(clean({reinterpret_cast<const char*>(table.data() + start), p - start}));
+        s.strings.emplace_back(start, p - start);
         ++p;
         if (p < table.size() && table[p] == 0) {
           ++p;
@@ -66,10 +62,23 @@ std::vector<SmbiosStructure> parse_smbios(std::span<const std::uint8_t> table) {
         }
       }
     }
-    if (!terminated) break;
-    if (type == 127) break;
+    if (!terminated || type == 127) break;
     out.push_back(std::move(s));
     pos = p;
+  }
+  return out;
+}
+
+std::vector<SmbiosStructure> parse_smbios(std::span<const std::uint8_t> table) {
+  std::vector<SmbiosStructure> out;
+  for (const SmbiosLayout& layout : smbios_layout(table)) {
+    SmbiosStructure& s = out.emplace_back();
+    s.type = table[layout.start];
+    s.handle = static_cast<std::uint16_t>(table[layout.start + 2] | (table[layout.start + 3] << 8));
+    s.formatted.assign(table.begin() + static_cast<std::ptrdiff_t>(layout.start),
+                       table.begin() + static_cast<std::ptrdiff_t>(layout.start + layout.length));
+    for (const auto& [start, size] : layout.strings)
+      s.strings.push_back(clean({reinterpret_cast<const char*>(table.data() + start), size}));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rigview {
@@ -22,9 +23,20 @@ struct SmbiosStructure {
   std::optional<std::string> string(std::size_t offset) const;
 };
 
-// Decodes a structure table: stops at the end-of-table structure (type 127), at a header shorter than
-// 4 bytes, or at a structure running past the end. Strings are trimmed of blanks; control bytes
-// become '.'.
+// Where one structure lies in a table: its formatted area, and each string of its string set.
+struct SmbiosLayout {
+  std::size_t start = 0;  // the offset of its header in the table
+  std::size_t length = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> strings;  // offset in the table and length, string 1 first
+};
+
+// The structures of a table as every reader of it walks them: up to the end-of-table structure (type
+// 127, not included), a header shorter than 4 bytes, a structure running past the end or a string set
+// without its terminating NUL.
+std::vector<SmbiosLayout> smbios_layout(std::span<const std::uint8_t> table);
+
+// Decodes a structure table (the structures smbios_layout finds). Strings are trimmed of blanks; control
+// bytes become '.'.
 std::vector<SmbiosStructure> parse_smbios(std::span<const std::uint8_t> table);
 
 }  // namespace rigview

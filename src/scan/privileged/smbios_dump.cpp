@@ -1,5 +1,7 @@
 #include "scan/privileged/smbios_dump.h"
 
+#include "scan/linux/smbios.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -33,43 +35,28 @@ void blank(std::span<std::uint8_t> table, std::pair<std::size_t, std::size_t> st
   std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(string.first), string.second, std::uint8_t{' '});
 }
 
-constexpr std::uint8_t kEndOfTable = 127;
 constexpr std::string_view kMagic = "RIGVIEW-SMBIOS 1";
 
 }  // namespace
 
 void blank_identifiers(std::span<std::uint8_t> table) {
-  std::size_t pos = 0;
-  while (pos + 4 <= table.size()) {
-    const std::uint8_t type = table[pos];
-    const std::size_t length = table[pos + 1];
-    if (length < 4 || pos + length > table.size()) return;
-    // The string set: where each string starts and how long it is.
-    std::vector<std::pair<std::size_t, std::size_t>> strings;
-    std::size_t p = pos + length;
-    while (p < table.size() && table[p] != 0) {
-      const std::size_t start = p;
-      while (p < table.size() && table[p] != 0) ++p;
-      strings.emplace_back(start, p - start);
-      ++p;
-    }
-    const std::size_t next = strings.empty() ? p + 2 : p + 1;
+  // The decoder's own walk, so that what it reads is what was blanked.
+  for (const SmbiosLayout& s : smbios_layout(table)) {
+    const std::uint8_t type = table[s.start];
     for (const IdentifyingFields& f : kIdentifyingFields) {
       if (f.type != type) continue;
       if (f.all_strings)
-        for (const auto& string : strings) blank(table, string);
+        for (const auto& string : s.strings) blank(table, string);
       for (const std::uint8_t offset : f.strings) {
-        if (offset == 0 || offset >= length) continue;
-        const std::size_t index = table[pos + offset];
-        if (index == 0 || index > strings.size()) continue;
-        blank(table, strings[index - 1]);
+        if (offset == 0 || offset >= s.length) continue;
+        const std::size_t index = table[s.start + offset];
+        if (index == 0 || index > s.strings.size()) continue;
+        blank(table, s.strings[index - 1]);
       }
-      if (f.binary_size != 0 && f.binary_offset + f.binary_size <= length)
-        std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(pos + f.binary_offset), f.binary_size,
+      if (f.binary_size != 0 && f.binary_offset + f.binary_size <= s.length)
+        std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(s.start + f.binary_offset), f.binary_size,
                     std::uint8_t{0});
     }
-    if (type == kEndOfTable || next > table.size()) return;
-    pos = next;
   }
 }
 
