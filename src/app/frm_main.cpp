@@ -39,7 +39,6 @@
 #include "app/frm_conf.h"
 #include "app/hover_feedback.h"
 #include "app/part_highlight.h"
-#include "app/part_nodes.h"
 #include "app/pic_gr.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
@@ -61,6 +60,7 @@
 #include "snapshot/json.h"
 #include "snapshot/node_details.h"
 #include "snapshot/open.h"
+#include "snapshot/part_nodes.h"
 #include "snapshot/store.h"
 #include "tree/categories.h"
 #include "util/file_write.h"
@@ -155,6 +155,7 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   // The part-name field sits in the top bar, beside the tab labels (see build_toolbar).
   Label1_ = new QLabel(this);
   Label1_->setMinimumWidth(twips(compact ? 2500 : 4000, dpi_));
+  Label1_->setTextFormat(Qt::PlainText);  // device names come from outside
   Label1_->setStyleSheet(
       "background: rgb(128, 128, 128); color: white; border: 1px solid black; padding-left: 6px; "
       "font-weight: bold;");
@@ -457,7 +458,6 @@ void Frmmain::run(Command c) {
   for (const CameraMove& m : kCameraMoves)
     if (m.command == c) {
       pc_->camera_command(m.camera);
-      update_caption();
       return;
     }
   switch (c) {
@@ -504,7 +504,6 @@ void Frmmain::run(Command c) {
     default:
       break;
   }
-  update_caption();
 }
 
 void Frmmain::about_box(bool modal) {
@@ -552,7 +551,12 @@ void Frmmain::set_indicator(int index, bool shown) {
 }
 
 void Frmmain::update_caption() {
-  if (pc_) Label1_->setText(QString::fromStdString(pc_->label1()));
+  if (!pc_) return;
+  // The clicked part's caption, and the found device it stands for in the shown snapshot.
+  std::string text = pc_->label1();
+  if (!text.empty() && snapshot_)
+    if (const auto name = found_device_name(*snapshot_, inventory_.tree, text)) text += " \u2014 " + *name;
+  Label1_->setText(QString::fromStdString(text));
 }
 
 bool Frmmain::load(const SplashProgress& splash) {
@@ -741,6 +745,7 @@ void Frmmain::mnuslpc_Click() {
   changes_field_->setText(compared);
   changes_field_->setToolTip(changes_ ? QString::fromStdString(snapshot::change_text(*changes_)) : compared);
   show_details(TrView1_->topLevelItem(0));
+  update_caption();
   FrmCon_->set_status("System built ");
   FrmCon_->hide();
   QApplication::restoreOverrideCursor();
@@ -799,7 +804,18 @@ void Frmmain::part_pressed() {
 
 void Frmmain::tree_node_selected(QTreeWidgetItem* item) {
   show_details(item);
-  if (!item || selecting_from_view_ || !pc_ || !pc_->model_ready()) return;
+  if (!item || selecting_from_view_) return;
+  // The part-name field names the node: a part by its category and its own name, others by their text.
+  QString field = item->text(0);
+  const int node =
+      snapshot_ ? inventory_.tree.index_of(item->data(0, Qt::UserRole).toString().toStdString()) : -1;
+  if (const snapshot::NodePart part =
+          node >= 0 ? snapshot::node_part(*snapshot_, inventory_.tree, node) : snapshot::NodePart{};
+      part.instance && item->parent())
+    field = item->parent()->text(0) + " \u2014 " +
+            QString::fromStdString(snapshot::instance_name(*part.section, *part.instance));
+  Label1_->setText(field);
+  if (!pc_ || !pc_->model_ready()) return;
   // A part node lights the parts of its category.
   QTreeWidgetItem* category = item;
   while (category->parent() && category->parent()->parent()) category = category->parent();

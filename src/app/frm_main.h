@@ -84,6 +84,7 @@ class Frmmain : public QMainWindow {
 
   // The snapshot the tree shows: the last scan's or an opened one; null before the first build.
   const snapshot::Snapshot* current_snapshot() const { return snapshot_ ? &*snapshot_ : nullptr; }
+  const HardwareTree& inventory_tree() const { return inventory_.tree; }
   // Shows a snapshot file's tree, details and lit PC without scanning. A file that cannot be read is
   // said (naming it and why) and changes nothing.
   bool open_snapshot(const std::filesystem::path& file);

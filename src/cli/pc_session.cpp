@@ -13,7 +13,11 @@
 #include "scan/linux/linux_provider.h"
 #include "scan/local_host.h"
 #include "scan/repwmi.h"
+#include "snapshot/capture.h"
+#include "snapshot/json.h"
 #include "snapshot/open.h"
+#include "snapshot/part_nodes.h"
+#include "snapshot/store.h"
 #include "tree/tree_build.h"
 
 namespace rigview::cli {
@@ -29,6 +33,7 @@ PcOptions pc_options(const cmdline::Args& args) {
   o.opengl = args.value("--device") == "opengl";
   o.smooth = args.flag("--smooth");
   o.report = args.value("--report");
+  o.snapshot_file = args.value("--snapshot");
   o.scan = args.flag("--scan");
   o.commands = args.values("--do");
   for (const std::string& text : args.values("--drag")) {
@@ -86,19 +91,25 @@ PcSession::PcSession(const PcOptions& o) {
       throw std::runtime_error("the scan's report: " + written.message());
     }
     report = scanned / "report";
+    snapshot_ = snapshot::capture(scanner, provider, snapshot::this_host());
   }
   if (report) {
     // The build cycle's reset, then the categories and every builder switching the model's slots.
     pc_->ResetVirtualView();
-    InventoryState inventory;
     const LocalHost host = read_local_host();
-    build_tree(*report, host.name, host.ip, inventory, *pc_);
+    build_tree(*report, host.name, host.ip, inventory_, *pc_);
     pc_->keep_found_parts();
   }
-  if (o.snapshot) {
+  if (o.snapshot_file) {
+    snapshot::ParseResult read = snapshot::read_snapshot(*o.snapshot_file);
+    if (!read.snapshot) throw std::runtime_error(read.error);
+    snapshot_ = std::move(*read.snapshot);
+  } else if (o.snapshot) {
+    snapshot_ = *o.snapshot;
+  }
+  if (snapshot_ && !report) {
     pc_->ResetVirtualView();
-    InventoryState inventory;
-    snapshot::build_from_snapshot(*o.snapshot, inventory, *pc_);
+    snapshot::build_from_snapshot(*snapshot_, inventory_, *pc_);
     pc_->keep_found_parts();
   }
   if (!scanned.empty()) std::filesystem::remove_all(scanned, ec);
@@ -135,6 +146,11 @@ PcSession::PcSession(const PcOptions& o) {
     pc_->view_move(d.button, d.x1, d.y1);
     pc_->view_release(d.x1, d.y1);
   }
+}
+
+std::optional<std::string> PcSession::found_device(const std::string& caption) const {
+  if (!snapshot_ || caption.empty()) return std::nullopt;
+  return found_device_name(*snapshot_, inventory_.tree, caption);
 }
 
 }  // namespace rigview::cli

@@ -12,6 +12,7 @@
 #include "engine/d3d_util.h"
 #include "engine/image.h"
 #include "snapshot/snapshot.h"
+#include "tree/tree_build.h"
 #include "virtual_pc/virtual_pc.h"
 
 namespace rigview::cli {
@@ -25,6 +26,7 @@ struct PcOptions {
   int width = kDesignedViewWidth, height = kDesignedViewHeight;
   std::optional<std::string> report;             // a report file to build from
   const snapshot::Snapshot* snapshot = nullptr;  // or an opened snapshot
+  std::optional<std::string> snapshot_file;      // or a snapshot file
   bool scan = false;                             // or a fresh scan of this machine
   std::vector<std::string> commands;  // in out up down left right reset viewall found base axes lights
   std::vector<Drag> drags;
@@ -40,9 +42,14 @@ class PcSession {
   // The frame presented last.
   const engine::Image& frame() const { return frame_; }
   VirtualPc& pc() { return *pc_; }
+  // The name of the found device a caption stands for, when the session was built from a snapshot (or
+  // a scan, which keeps one).
+  std::optional<std::string> found_device(const std::string& caption) const;
 
  private:
   engine::Image frame_;
+  InventoryState inventory_;
+  std::optional<snapshot::Snapshot> snapshot_;
   engine::D3DInit init_;
   std::unique_ptr<engine::D3DUtil> util_;
   std::unique_ptr<VirtualPc> pc_;

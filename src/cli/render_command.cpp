@@ -20,14 +20,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
-    "                          [--report FILE | --scan] [--do CMD]... [--drag X0,Y0,X1,Y1[,left|right]]...\n"
+    "                          [--report FILE | --snapshot FILE | --scan] [--do CMD]...\n"
+    "                          [--drag X0,Y0,X1,Y1[,left|right]]...\n"
     "                          [--device reference|opengl] [--smooth]\n"
     "       rigview-cli render --out FILE.png [--size WxH] [--background 0xRRGGBB]\n"
     "                          [--device reference|opengl] [--smooth]\n"
     "                          [--view front|above|side|back|TILT,TURN] [--fit] FILE.x ...\n"
-    "Without model files: assembles the virtual PC, lights the parts a report (or a fresh scan) found,\n"
-    "runs the commands (in out up down left right reset viewall found base axes lights) and drags, and\n"
-    "draws it with our reference rasterizer or with OpenGL.\n"
+    "Without model files: assembles the virtual PC, lights the parts a report, a snapshot or a fresh\n"
+    "scan found, runs the commands (in out up down left right reset viewall found base axes lights)\n"
+    "and drags, and draws it with our reference rasterizer or with OpenGL.\n"
     "With model files: draws them in one scene with the default camera; --view turns the scene first,\n"
     "--fit moves the camera so that the whole scene fills the picture. A file that holds no mesh, or\n"
     "whose objects could not all be read, is named with the reason; what was read is still drawn and\n"
@@ -38,12 +39,12 @@ constexpr const char* kUsage =
 constexpr std::uint32_t kModelAmbient = 0x90909090;
 
 const cmdline::CommandDef kCommand{
-    .options = {"--out", "--size", "--background", "--device", "--report", "--scan", "--do", "--drag",
-                "--view", "--fit", "--smooth", "--help", "--version"},
+    .options = {"--out", "--size", "--background", "--device", "--report", "--snapshot", "--scan", "--do",
+                "--drag", "--view", "--fit", "--smooth", "--help", "--version"},
     .positional = cmdline::Check::InputFile,
     .max_positional = SIZE_MAX,
     .required = {"--out"},
-    .exclusive = {{"--report", "--scan"}},
+    .exclusive = {{"--report", "--scan"}, {"--report", "--snapshot"}, {"--snapshot", "--scan"}},
 };
 
 // Why a model file that did not load could not be read.
@@ -77,9 +78,9 @@ int run_render(const std::vector<std::string>& argv, std::ostream& out, std::ost
         return 1;
       }
     }
-    if (!pc.commands.empty() || !pc.drags.empty() || pc.report || pc.scan)
+    if (!pc.commands.empty() || !pc.drags.empty() || pc.report || pc.snapshot_file || pc.scan)
       throw cmdline::UsageError(
-          "--do, --drag, --report and --scan work on the virtual PC, not on model files");
+          "--do, --drag, --report, --snapshot and --scan work on the virtual PC, not on model files");
     D3DInit init;
     Image presented;
     try {

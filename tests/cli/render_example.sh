@@ -35,6 +35,11 @@ cmp -s "$out/built.png" "$out/found.png" || { echo "viewall then found differs f
 # A front USB socket under the pointer once every part is shown; nothing named there before.
 [ "$("$cli" pick 315 445 --do viewall)" = "$(printf 'Frame5Cube_1211\nUSB 9 (Front)')" ]
 [ "$("$cli" pick 315 445 | tr -d '\n')" = "" ]
+# A click on the graphics card of a fixture scan names the card the snapshot holds on a third line.
+"$cli" scan --fixture "$data/desktop.fixture.json" --out "$out/report" --snapshot-out "$out/desktop.rigview.json" \
+  >/dev/null 2>&1
+[ "$("$cli" pick 445 300 --snapshot "$out/desktop.rigview.json")" = \
+  "$(printf 'Frame1Cube_21\nAGP Card\nNVIDIA GeForce RTX 4070 graphics card')" ]
 if "$cli" render --out "$out/x.png" --do fly 2>/dev/null; then echo "an unknown command was accepted"; exit 1; fi
 if "$cli" pick 1 2>/dev/null; then echo "a pick without Y was accepted"; exit 1; fi
 # Standard output, and a full device reported as such instead of a missing picture passing as drawn.

@@ -19,13 +19,13 @@
 #include "app/app_icon.h"
 #include "app/details_pane.h"
 #include "app/part_highlight.h"
-#include "app/part_nodes.h"
 #include "app/pic_gr.h"
 #include "app/status_toggle.h"
 #include "app/tree_icons.h"
 #include "frm_main_fixture.h"
 #include "model/identification_table.h"
 #include "model/slot_table.h"
+#include "snapshot/part_nodes.h"
 
 namespace rigview::app {
 namespace {
@@ -55,7 +55,10 @@ TEST(PartClick, AClickNamesThePartAndSelectsItsTreeNode) {
       const std::string caption = caption_of(window.model()->picked_part_name());
       const QString shown = window.label1();
       if (window.model()->picked_part_name() == before || caption.empty()) continue;
-      EXPECT_EQ(shown.toStdString(), caption) << "click at " << x << "," << y;
+      // The caption, then the device it stands for when the scan found one.
+      const auto device = found_device_name(*window.current_snapshot(), window.inventory_tree(), caption);
+      EXPECT_EQ(shown.toStdString(), device ? caption + " \u2014 " + *device : caption)
+          << "click at " << x << "," << y;
       const auto node = part_node(caption);
       if (!node || named.count(caption)) continue;
       QTreeWidgetItem* category = window.tree_item(std::string(node->category_key));
@@ -69,6 +72,21 @@ TEST(PartClick, AClickNamesThePartAndSelectsItsTreeNode) {
     }
   EXPECT_GE(named.size(), 2u) << "clicks over the view name parts of at least two kinds";
   EXPECT_FALSE(window.highlight()->active()) << "a click selects the node without lighting the part up";
+}
+
+// The part-name field follows the tree's selection, and a click on empty space clears it.
+TEST(PartClick, TheFieldFollowsTheTreeAndClearsOnEmptySpace) {
+  TempFolders folders;
+  Frmmain window(folders, desktop_fixture(), ignore_messages, engine::reference_only_device_factory);
+  ASSERT_TRUE(window.load());
+  window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
+  window.mnuslpc_Click();
+  window.tree()->setCurrentItem(window.tree_item("9c node"));
+  EXPECT_EQ(window.label1().toStdString(), "Video Controller \u2014 NVIDIA GeForce RTX 4070 graphics card");
+  window.tree()->setCurrentItem(window.tree_item("29a node"));
+  EXPECT_EQ(window.label1().toStdString(), "NON DETECTED");
+  QTest::mouseClick(window.view(), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(window.label1().toStdString(), "");
 }
 
 TEST(PartClick, CaptionsFindTheirTreeCategories) {

@@ -15,6 +15,7 @@
 #include "snapshot/json.h"
 #include "snapshot/node_details.h"
 #include "snapshot/open.h"
+#include "snapshot/part_nodes.h"
 #include "snapshot/property_format.h"
 #include "snapshot/store.h"
 
@@ -199,6 +200,31 @@ TEST(Snapshot, PartNodesFindTheirInstances) {
   EXPECT_EQ(part_name("5b node"), "Intel(R) Core(TM) i7-13700K");
   EXPECT_EQ(part_name("29a node"), "<none>");  // NON DETECTED
   EXPECT_EQ(part_name("8 node"), "<none>");    // a category
+}
+
+// A clicked part's caption names the device the scan found for it; places on the board name none.
+TEST(Snapshot, CaptionsNameTheFoundDevices) {
+  const Scanned s = scan_fixture("desktop");
+  InventoryState inventory;
+  SlotSwitches slots;
+  snapshot::build_from_snapshot(s.snap, inventory, slots);
+  const struct {
+    const char* caption;
+    const char* device;  // nullptr: none
+  } cases[] = {
+      {"AGP Card", "NVIDIA GeForce RTX 4070 graphics card"},
+      {"Intel Processor", "Intel(R) Core(TM) i7-13700K"},
+      {"Hard Disk 2", "ST2000DM008-2FR102"},
+      {"Hard Disk 3", nullptr},    // two disks only
+      {"Parallel Port", nullptr},  // NON DETECTED
+      {"Bridge", nullptr},         // a place on the board
+      {"Motherboard", "Micro-Star International Co., Ltd."},
+      {"Something else", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto device = found_device_name(s.snap, inventory.tree, c.caption);
+    EXPECT_EQ(device.value_or("<none>"), c.device ? c.device : "<none>") << c.caption;
+  }
 }
 
 TEST(Snapshot, LabelsAndUnitsReadAsPeopleWriteThem) {

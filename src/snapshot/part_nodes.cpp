@@ -1,10 +1,12 @@
-#include "app/part_nodes.h"
+#include "snapshot/part_nodes.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/identification_table.h"
+#include "snapshot/node_details.h"
 
-namespace rigview::app {
+namespace rigview {
 namespace {
 
 // A caption, or the start of a numbered one ("USB 3 (Back)" starts with "USB "), and its category.
@@ -52,6 +54,11 @@ constexpr CaptionCategory kCaptionCategories[] = {
 };
 // clang-format on
 
+// Captions of places on the board: they are no device of their own, though the board's category lists them.
+constexpr std::string_view kPlaces[] = {"Bridge",        "Crystal",         "Battery",  "I/O Controller",
+                                        "IDE Connector", "SATA Connector",  "PCI Slot", "AGP Socket",
+                                        "USB Socket",    "Ethernet Socket", "PS2"};
+
 // The number right after `prefix` ("USB 12 (Front)" gives 12), 0 when none follows.
 int number_after(std::string_view caption, std::string_view prefix) {
   if (!caption.starts_with(prefix)) return 0;
@@ -82,4 +89,19 @@ std::vector<std::string_view> frames_of_category(std::string_view category_key) 
   return frames;
 }
 
-}  // namespace rigview::app
+std::optional<std::string> found_device_name(const snapshot::Snapshot& snapshot, const HardwareTree& tree,
+                                             std::string_view caption) {
+  if (std::find(std::begin(kPlaces), std::end(kPlaces), caption) != std::end(kPlaces)) return std::nullopt;
+  const auto node = part_node(caption);
+  if (!node) return std::nullopt;
+  const int category = tree.index_of(node->category_key);
+  if (category < 0) return std::nullopt;
+  const std::vector<int>& parts = tree.node(category).children;
+  const std::size_t nth = node->ordinal > 0 ? static_cast<std::size_t>(node->ordinal - 1) : 0;
+  if (nth >= parts.size()) return std::nullopt;
+  const snapshot::NodePart part = snapshot::node_part(snapshot, tree, parts[nth]);
+  if (!part.instance) return std::nullopt;
+  return snapshot::instance_name(*part.section, *part.instance);
+}
+
+}  // namespace rigview
