@@ -95,6 +95,10 @@ QString open_failure(const std::filesystem::path& file) {
   return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+QString missing_namespace(const std::string& name) {
+  return QString("The WMI namespace '%1' does not exist on this machine").arg(QString::fromStdString(name));
+}
+
 QPixmap indicator_pixmap(QColor colour, const QString& mark) {
   QPixmap pm(22, 18);
   pm.fill(Qt::transparent);
@@ -519,8 +523,13 @@ void Frmmain::about_box(bool modal) {
 FrmConf* Frmmain::settings_dialog() {
   // Made on first need (the settings file fills its text at start-up) and kept, hidden, from then on.
   if (!FrmConf_)
-    FrmConf_ =
-        new FrmConf(this, dpi_, folders_.cache, [this](const std::string& ns) { wmi_namespace_ = ns; });
+    FrmConf_ = new FrmConf(this, dpi_, folders_.cache, [this](const std::string& ns) {
+      if (!providers_()->has_namespace(wmi::resolved_namespace(ns)))
+        report_failure(missing_namespace(ns) +
+                       QString(": the scans keep to '%1'.").arg(QString::fromStdString(wmi_namespace_)));
+      else
+        wmi_namespace_ = ns;
+    });
   return FrmConf_;
 }
 
@@ -686,6 +695,16 @@ void Frmmain::build_with_admin_rights() {
 
 void Frmmain::mnuslpc_Click() {
   if (building_ || !pc_) return;  // a build requested while one runs is ignored
+  auto provider = next_provider_ ? std::move(next_provider_) : providers_();
+  // A namespace that is not there would find nothing and empty every category: said, and nothing changes.
+  if (!provider->has_namespace(wmi::resolved_namespace(wmi_namespace_))) {
+    report_failure(
+        missing_namespace(wmi_namespace_) +
+        ": nothing was scanned, and the tree and the change history stay as they were. The namespace "
+        "is set under Configure, Settings, Location.");
+    if (build_finished_) build_finished_();
+    return;
+  }
   building_ = true;
   highlight_->stop();
   const QStringList expanded = open_node_keys();
@@ -699,7 +718,6 @@ void Frmmain::mnuslpc_Click() {
   WriteResult written;
   std::optional<snapshot::Snapshot> captured;
   {
-    auto provider = next_provider_ ? std::move(next_provider_) : providers_();
     DialogObserver observer(*FrmCon_);
     WmiConnection connection;
     connection.name_space = wmi_namespace_;

@@ -321,14 +321,14 @@ TEST(Commands, WebPagesAndAboutBox) {
 TEST(SettingsDialog, PanelsNamespaceAndExit) {
   TempFolders folders;
   const auto ini = folders.folders().program / "tvrsc.ini";
-
+  std::vector<std::string> messages;
   Frmmain w(
       folders,
       [] {
         return std::make_unique<wmi::FixtureProvider>(
             wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
       },
-      [](engine::MessageKind, std::string_view) {});
+      [&](engine::MessageKind, std::string_view text) { messages.emplace_back(text); });
   ASSERT_TRUE(w.load());
   FrmConf& d = *w.settings_dialog();
   EXPECT_EQ(d.Text1()->text(), "root\\cimv2") << "filled from the settings file's default";
@@ -339,29 +339,63 @@ TEST(SettingsDialog, PanelsNamespaceAndExit) {
   EXPECT_TRUE(d.Label3()->styleSheet().contains("rgb(64, 64, 64)")) << "the chosen entry is filled";
 
   d.show_location_panel();
-  d.Text1()->setText("root\\other");
+  d.Text1()->setText("ROOT/CIMV2");  // the same namespace, written another way
   d.button("Set")->click();
-  EXPECT_EQ(w.wmi_namespace(), "root\\other");
+  EXPECT_EQ(w.wmi_namespace(), "ROOT/CIMV2");
   d.button("OK")->click();
   EXPECT_FALSE(d.isVisible());
   w.run(Command::Settings);
   EXPECT_TRUE(d.location_panel_shown()) << "reopened on the panel chosen last";
 
-  // The next build connects to the typed namespace, which the fixture does not have: nothing found.
-  w.run(Command::BuildPc);
-  QTreeWidgetItem* os = w.tree()->topLevelItem(0)->child(0);
-  ASSERT_EQ(os->text(0), "OS");
-  ASSERT_EQ(os->childCount(), 1);
-  EXPECT_EQ(os->child(0)->text(0), "NON DETECTED");
-
+  // A namespace the machine does not have is refused with a message, and the scans keep the last one.
+  d.Text1()->setText("root\\cimv3");
+  messages.clear();  // the device set-up's own
   d.button("Set")->click();
+  EXPECT_EQ(w.wmi_namespace(), "ROOT/CIMV2");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "The WMI namespace 'root\\cimv3' does not exist on this machine: the scans keep to "
+            "'ROOT/CIMV2'.");
+
   d.button("Cancel")->click();
   EXPECT_EQ(w.wmi_namespace(), "root\\cimv2") << "Cancel goes back to the default";
-  EXPECT_EQ(d.Text1()->text(), "root\\other") << "the text box keeps what was typed";
+  EXPECT_EQ(d.Text1()->text(), "root\\cimv3") << "the text box keeps what was typed";
+  d.Text1()->setText("ROOT/CIMV2");
   d.button("Set")->click();
 
   w.close();  // exit writes the namespace to the settings file
-  EXPECT_EQ(read_settings(ini).wmi_namespace, "root\\other");
+  EXPECT_EQ(read_settings(ini).wmi_namespace, "ROOT/CIMV2");
+}
+
+// A namespace from the settings file that the machine does not have: the build says so and changes
+// nothing, neither the tree nor the kept snapshots.
+TEST(SettingsDialog, AMissingNamespaceScansNothing) {
+  TempFolders folders;
+  Settings s;
+  s.wmi_namespace = "root\\cimv3";
+  ASSERT_TRUE(write_settings(folders.folders().program / "tvrsc.ini", s).ok());
+  std::vector<std::string> messages;
+  Frmmain w(
+      folders,
+      [] {
+        return std::make_unique<wmi::FixtureProvider>(
+            wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
+      },
+      [&](engine::MessageKind, std::string_view text) { messages.emplace_back(text); });
+  ASSERT_TRUE(w.load());
+  w.auto_build_timer().stop();
+  int builds = 0;
+  w.on_build_finished([&] { ++builds; });
+  messages.clear();  // the device set-up's own
+  w.run(Command::BuildPc);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folders.folders().state / snapshot::kSnapshotFile));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(
+      messages[0].starts_with("The WMI namespace 'root\\cimv3' does not exist on this machine: nothing "
+                              "was scanned"))
+      << messages[0];
 }
 
 TEST(SettingsDialog, CacheCleanUpStaysInsideItsFolders) {
