@@ -800,6 +800,7 @@ void Frmmain::show_tree() {
     item->setText(0, text);
     item->setToolTip(0, text);
     item->setIcon(0, tree_icon(QString::fromStdString(n.image)));
+    if (n.image == kNotDetectedImage) item->setForeground(0, QColor(128, 128, 128));  // nothing found there
     item->setData(0, Qt::UserRole, QString::fromStdString(n.key));
     tree_items_[n.key] = item;
   });

@@ -85,6 +85,9 @@ TEST(PartClick, TheFieldFollowsTheTreeAndClearsOnEmptySpace) {
   EXPECT_EQ(window.label1().toStdString(), "Video Controller \u2014 NVIDIA GeForce RTX 4070 graphics card");
   window.tree()->setCurrentItem(window.tree_item("29a node"));
   EXPECT_EQ(window.label1().toStdString(), "NON DETECTED");
+  // Categories where nothing was found are greyed; found parts are not.
+  EXPECT_EQ(window.tree_item("29a node")->foreground(0).color(), QColor(128, 128, 128));
+  EXPECT_NE(window.tree_item("9c node")->foreground(0).color(), QColor(128, 128, 128));
   QTest::mouseClick(window.view(), Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(window.label1().toStdString(), "");
 }
