@@ -30,6 +30,7 @@
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
 #include "app/web_links.h"
+#include "frm_main_fixture.h"
 #include "scan/wmi/fixture_provider.h"
 #include "temp_folders.h"
 
@@ -375,13 +376,8 @@ TEST(SettingsDialog, AMissingNamespaceScansNothing) {
   s.wmi_namespace = "root\\cimv3";
   ASSERT_TRUE(write_settings(folders.folders().program / "tvrsc.ini", s).ok());
   std::vector<std::string> messages;
-  Frmmain w(
-      folders,
-      [] {
-        return std::make_unique<wmi::FixtureProvider>(
-            wmi::FixtureProvider::from_file(std::string(RIGVIEW_TEST_DATA) + "/desktop.fixture.json"));
-      },
-      [&](engine::MessageKind, std::string_view text) { messages.emplace_back(text); });
+  Frmmain w(folders, desktop_fixture(),
+            [&](engine::MessageKind, std::string_view text) { messages.emplace_back(text); });
   ASSERT_TRUE(w.load());
   w.auto_build_timer().stop();
   int builds = 0;
