@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a snapshot file. Properties: a snapshot that reads writes back to text
-// that reads the same; the tree, details, exports and comparison built from it never crash, and a
-// snapshot compared with itself has no changes.
+// that reads the same; the tree, details, exports, comparison and anonymizing built from it never crash,
+// and a snapshot compared with itself has no changes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,13 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InventoryState inventory;
   SlotSwitches slots;
   snapshot::build_from_snapshot(snap, inventory, slots);
-  for (std::size_t i = 0; i < inventory.tree.size(); ++i) {
-    const snapshot::NodePart part = snapshot::node_part(snap, inventory.tree, static_cast<int>(i));
-    if (part.instance) (void)snapshot::instance_details(part.section->class_name, *part.instance);
-  }
+  for (std::size_t i = 0; i < inventory.tree.size(); ++i)
+    for (const snapshot::NodePart& part : snapshot::child_parts(snap, inventory.tree, static_cast<int>(i)))
+      if (part.instance) (void)snapshot::instance_details(part.section->class_name, *part.instance);
   (void)snapshot::export_text(snap, inventory.tree);
   (void)snapshot::export_html(snap, inventory.tree, "");
+  snapshot::Snapshot hashed = snap;
   snapshot::anonymize(snap);
   (void)snapshot::compare(*read.snapshot, snap);
+  snapshot::anonymize(hashed, {snapshot::AnonymizeOptions::Mode::Hash, "salt"});
+  (void)snapshot::to_json(hashed);
   return 0;
 }

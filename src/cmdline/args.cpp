@@ -42,7 +42,7 @@ Args::Args(const std::vector<std::string>& argv, const CommandDef& command) {
     const OptionDef& def = option(arg);
     auto& values = values_[arg];
     if (!values.empty() && !def.repeatable) throw UsageError("option " + arg + " given twice");
-    if (def.check == Check::Flag) {
+    if (def.check == Check::Flag || (def.inline_value_only && !inline_value)) {
       if (inline_value) throw UsageError("option " + arg + " takes no value");
       values.emplace_back();
       continue;
@@ -64,7 +64,8 @@ Args::Args(const std::vector<std::string>& argv, const CommandDef& command) {
           wanted += (wanted.empty() ? "" : f == command.formats.back() ? " or " : ", ") + std::string(f);
         throw UsageError(name + " " + quoted(v) + ": wants " + wanted);
       }
-      if (const auto reason = refusal(check_of(option(name)), v))
+      if (const auto reason =
+              v.empty() && option(name).inline_value_only ? std::nullopt : refusal(check_of(option(name)), v))
         throw UsageError(name + " " + quoted(v) + ": " + *reason);
     }
   if (positional_.size() < command.min_positional || positional_.size() > command.max_positional) {

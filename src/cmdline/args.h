@@ -35,12 +35,15 @@ enum class Check {
   Format,      // html, json or text (unless the command names its own formats)
   Seconds,     // a time between refreshes: a positive number of seconds
   Count,       // a whole number from 1
+  Anonymize,   // blank or hash
 };
 
 struct OptionDef {
   std::string_view name;  // "--report"
   Check check;
   bool repeatable = false;
+  // The value only as "--name=VALUE"; "--name" alone is a flag (the value is empty then).
+  bool inline_value_only = false;
 };
 
 // The options a program or subcommand takes and how its arguments fit together.

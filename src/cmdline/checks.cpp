@@ -185,6 +185,9 @@ std::optional<std::string> refusal(Check check, const std::string& value) {
     case Check::Count:
       if (!parse_count(value)) return "wants a whole number from 1 to 1000000000";
       return std::nullopt;
+    case Check::Anonymize:
+      if (value != "blank" && value != "hash") return "wants blank or hash (--anonymize=hash)";
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -35,7 +35,9 @@ constexpr OptionDef kOptions[] = {
     // Snapshots: export and compare.
     {"--snapshot", Check::InputFile},
     {"--format", Check::Format},
-    {"--anonymize", Check::Flag},
+    {"--anonymize", Check::Anonymize, false, true},
+    {"--salt", Check::Text},
+    {"--salt-file", Check::InputFile},
     // Live sensors.
     {"--watch", Check::Seconds},
     {"--count", Check::Count},

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <map>
+#include <unordered_map>
 
 #include "scan/wmi/wql.h"
 #include "snapshot/node_details.h"
+#include "util/text.h"
 
 namespace rigview::snapshot {
 namespace {
@@ -47,54 +49,89 @@ std::string raw_text(const wmi::Value& value) {
   return {};
 }
 
-std::string identity(const Section& section, const Instance& instance) {
-  const wmi::Value id = instance.get("DeviceID");
-  if (id.kind == wmi::Value::Kind::String && !id.string.empty()) return "id:" + id.string;
-  return "name:" + instance_name(section, instance);
-}
+// Each property by its name folded to lower case, the first of a name as Instance::get finds it: one
+// lookup a property instead of a walk over all of them.
+class PropertyIndex {
+ public:
+  explicit PropertyIndex(const Instance& instance) {
+    by_name_.reserve(instance.properties.size());
+    for (const auto& [name, value] : instance.properties) by_name_.try_emplace(to_lower(name), &value);
+  }
+  const wmi::Value* find(std::string_view name) const {
+    const auto it = by_name_.find(to_lower(name));
+    return it == by_name_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const wmi::Value*> by_name_;
+};
 
 std::vector<ValueChange> value_changes(const Instance& before, const Instance& after) {
+  const PropertyIndex old_values(before), new_values(after);
+  const wmi::Value missing = wmi::Value::missing();
   std::vector<ValueChange> out;
   for (const auto& [name, value] : before.properties) {
     if (is_volatile(name)) continue;
-    const wmi::Value now = after.get(name);
+    const wmi::Value* found = new_values.find(name);
+    const wmi::Value& now = found ? *found : missing;
     if (!(now == value)) out.push_back({name, raw_text(value), raw_text(now)});
   }
-  for (const auto& [name, value] : after.properties)
-    if (!is_volatile(name) && before.get(name).kind == wmi::Value::Kind::Missing)
-      out.push_back({name, raw_text(wmi::Value::missing()), raw_text(value)});
+  for (const auto& [name, value] : after.properties) {
+    if (is_volatile(name)) continue;
+    const wmi::Value* was = old_values.find(name);
+    if (!was || was->kind == wmi::Value::Kind::Missing)
+      out.push_back({name, raw_text(missing), raw_text(value)});
+  }
   return out;
+}
+
+// A section's kept parts with their names and identities (device ID, else name), worked out once.
+struct Part {
+  const Instance* instance;
+  std::string name;
+  std::string identity;
+};
+
+std::vector<Part> parts_of(const Section* section) {
+  std::vector<Part> parts;
+  if (!section) return parts;
+  for (const Instance* i : section->kept()) {
+    std::string name = instance_name(*section, *i, parts.size());
+    const wmi::Value* id = i->find("DeviceID");
+    std::string identity = id && id->kind == wmi::Value::Kind::String && !id->string.empty()
+                               ? "id:" + id->string
+                               : "name:" + name;
+    parts.push_back({i, std::move(name), std::move(identity)});
+  }
+  return parts;
 }
 
 void compare_section(const Section* before, const Section* after, std::vector<PartChange>& out) {
   const Section& named = after ? *after : *before;
   // Each identity's parts in order, so the n-th "Cooling Device" meets the n-th.
-  std::map<std::string, std::vector<const Instance*>> old_parts;
+  const std::vector<Part> old_list = parts_of(before), new_list = parts_of(after);
+  std::map<std::string, std::vector<const Part*>> old_parts;
   std::vector<std::string> old_order;
-  if (before)
-    for (const Instance* i : before->kept()) {
-      const std::string key = identity(*before, *i);
-      if (old_parts[key].empty()) old_order.push_back(key);
-      old_parts[key].push_back(i);
-    }
+  for (const Part& p : old_list) {
+    auto& same = old_parts[p.identity];
+    if (same.empty()) old_order.push_back(p.identity);
+    same.push_back(&p);
+  }
   std::map<std::string, std::size_t> used;
-  if (after)
-    for (const Instance* i : after->kept()) {
-      const std::string key = identity(*after, *i);
-      const auto it = old_parts.find(key);
-      const std::size_t n = used[key]++;
-      if (it == old_parts.end() || n >= it->second.size()) {
-        out.push_back({PartChange::Kind::Added, named.label, instance_name(*after, *i), {}});
-        continue;
-      }
-      auto values = value_changes(*it->second[n], *i);
-      if (!values.empty())
-        out.push_back({PartChange::Kind::Changed, named.label, instance_name(*after, *i), std::move(values)});
+  for (const Part& p : new_list) {
+    const auto it = old_parts.find(p.identity);
+    const std::size_t n = used[p.identity]++;
+    if (it == old_parts.end() || n >= it->second.size()) {
+      out.push_back({PartChange::Kind::Added, named.label, p.name, {}});
+      continue;
     }
+    auto values = value_changes(*it->second[n]->instance, *p.instance);
+    if (!values.empty()) out.push_back({PartChange::Kind::Changed, named.label, p.name, std::move(values)});
+  }
   for (const std::string& key : old_order) {
     const auto& parts = old_parts[key];
     for (std::size_t n = used[key]; n < parts.size(); ++n)
-      out.push_back({PartChange::Kind::Removed, named.label, instance_name(*before, *parts[n]), {}});
+      out.push_back({PartChange::Kind::Removed, named.label, parts[n]->name, {}});
   }
 }
 
@@ -141,9 +178,10 @@ std::string change_text(const std::vector<PartChange>& changes) {
     const char mark = c.kind == PartChange::Kind::Added     ? '+'
                       : c.kind == PartChange::Kind::Removed ? '-'
                                                             : '~';
-    text += std::string(1, mark) + " " + c.section + ": " + c.part + "\n";
+    text += std::string(1, mark) + " " + printable_text(c.section) + ": " + printable_text(c.part) + "\n";
     for (const ValueChange& v : c.values)
-      text += "    " + v.property + ": " + v.before + " -> " + v.after + "\n";
+      text += "    " + printable_text(v.property) + ": " + printable_text(v.before) + " -> " +
+              printable_text(v.after) + "\n";
   }
   return text;
 }

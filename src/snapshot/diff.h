@@ -31,6 +31,7 @@ std::vector<PartChange> compare(const Snapshot& before, const Snapshot& after);
 std::string change_summary(const std::vector<PartChange>& changes);
 
 // One line a change, then its values indented: "+ Disk Drive: ST2000DM008", "~ Memory: Bank 1" ...
+// Control characters in the snapshot's texts are spaces here, so a terminal shows them as text.
 std::string change_text(const std::vector<PartChange>& changes);
 
 }  // namespace rigview::snapshot

@@ -11,6 +11,7 @@
 #include "tree/categories.h"
 #include "util/base64.h"
 #include "util/html.h"
+#include "util/text.h"
 
 namespace rigview::snapshot {
 namespace {
@@ -28,15 +29,20 @@ constexpr std::array<FormatRow, 5> kFormats = {{
     {"prometheus", ExportFormat::Prometheus, ".prom"},
 }};
 
-void node_lines(const Snapshot& snapshot, const HardwareTree& tree, int node, int depth, std::string& out) {
+// A node's lines and its subtree's; `part` is what the node stands for (its parent worked that out for
+// all its children at once).
+void node_lines(const Snapshot& snapshot, const HardwareTree& tree, int node, const NodePart& part, int depth,
+                std::string& out) {
   const TreeNode& n = tree.node(node);
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-  out += indent + n.text + "\n";
-  if (const NodePart part = node_part(snapshot, tree, node); part.instance) {
+  out += indent + printable_text(n.text) + "\n";
+  if (part.instance) {
     for (const DetailRow& row : instance_details(part.section->class_name, *part.instance))
-      out += indent + "    " + row.label + ": " + row.value + "\n";
+      out += indent + "    " + printable_text(row.label) + ": " + printable_text(row.value) + "\n";
   }
-  for (const int child : n.children) node_lines(snapshot, tree, child, depth + 1, out);
+  const auto parts = child_parts(snapshot, tree, node);
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    node_lines(snapshot, tree, n.children[i], parts[i], depth + 1, out);
 }
 
 constexpr std::string_view kStyle = R"(
@@ -73,15 +79,16 @@ std::string_view export_suffix(ExportFormat format) {
 
 std::string node_text(const Snapshot& snapshot, const HardwareTree& tree, int node) {
   std::string out;
-  if (node >= 0 && static_cast<std::size_t>(node) < tree.size()) node_lines(snapshot, tree, node, 0, out);
+  if (node >= 0 && static_cast<std::size_t>(node) < tree.size())
+    node_lines(snapshot, tree, node, node_part(snapshot, tree, node), 0, out);
   return out;
 }
 
 std::string export_text(const Snapshot& snapshot, const HardwareTree& tree) {
-  std::string out = "Hardware report of " + snapshot.host_name + "\n";
-  out += "Address: " + snapshot.host_address + "\n";
-  out += "Scanned: " + snapshot.scanned_at + "\n";
-  if (!snapshot.program.empty()) out += "Program: " + snapshot.program + "\n";
+  std::string out = "Hardware report of " + printable_text(snapshot.host_name) + "\n";
+  out += "Address: " + printable_text(snapshot.host_address) + "\n";
+  out += "Scanned: " + printable_text(snapshot.scanned_at) + "\n";
+  if (!snapshot.program.empty()) out += "Program: " + printable_text(snapshot.program) + "\n";
   out += "\n";
   for (const int root : tree.roots()) out += node_text(snapshot, tree, root);
   return out;
@@ -107,14 +114,15 @@ std::string export_html(const Snapshot& snapshot, const HardwareTree& tree, std:
     for (const int category : tree.node(root).children) {
       const TreeNode& c = tree.node(category);
       out += "<section class=\"category\">\n<h2>" + html_escape(c.text) + "</h2>\n";
-      for (const int part : c.children) {
-        const TreeNode& p = tree.node(part);
+      const auto parts = child_parts(snapshot, tree, category);
+      for (std::size_t i = 0; i < c.children.size(); ++i) {
+        const TreeNode& p = tree.node(c.children[i]);
         if (p.image == kNotDetectedImage) {
           out += "<p class=\"none\">" + html_escape(p.text) + "</p>\n";
           continue;
         }
         out += "<h3>" + html_escape(p.text) + "</h3>\n";
-        const NodePart found = node_part(snapshot, tree, part);
+        const NodePart& found = parts[i];
         if (!found.instance) continue;
         const auto rows = instance_details(found.section->class_name, *found.instance);
         if (rows.empty()) continue;

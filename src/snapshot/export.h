@@ -19,7 +19,8 @@ std::optional<ExportFormat> parse_export_format(std::string_view name);
 // The usual file name ending: ".html", ".rigview.json", ".txt", ".glpi.json", ".prom".
 std::string_view export_suffix(ExportFormat format);
 
-// A node and everything below it, indented two blanks a level, each part followed by its details.
+// A node and everything below it, indented two blanks a level, each part followed by its details. In
+// this and export_text, control characters of the snapshot's texts are spaces (see printable_text).
 std::string node_text(const Snapshot& snapshot, const HardwareTree& tree, int node);
 
 // The whole report as text: a header (host, address, time of the scan, program), then the tree.

@@ -1,6 +1,8 @@
 #include "snapshot/json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "snapshot/json_document.h"
 
@@ -15,6 +17,12 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxValueDepth = 4;
 // The report's counts are 16-bit.
 constexpr std::int64_t kMaxCount = 32767;
+// A snapshot is six levels deep with four more inside a value; far deeper text is no snapshot.
+constexpr std::size_t kMaxDepth = 32;
+// Values (lists and objects included) in one file. A real machine has a few thousand; a section of
+// 32,767 parts with their properties stays well below. The file's size cap alone would let 64 MiB of
+// "[" or "0," cost gigabytes as a document.
+constexpr std::size_t kMaxValues = std::size_t{1} << 20;
 
 Json value_json(const wmi::Value& value) {
   switch (value.kind) {
@@ -44,6 +52,80 @@ struct FormatError {
 [[noreturn]] void fail(std::string message) {
   throw FormatError{std::move(message)};
 }
+
+// Builds the document as nlohmann's own parser does, but refuses text nested deeper than kMaxDepth, more
+// than kMaxValues values and a name given twice in one object; members are appended in order rather
+// than looked up one by one, so a wide object costs what it holds.
+class BoundedDocument : public nlohmann::json_sax<Json> {
+ public:
+  Json document;
+  std::string error;  // why the text was refused; empty while it reads
+
+  bool null() override { return put(Json(nullptr)); }
+  bool boolean(bool v) override { return put(Json(v)); }
+  bool number_integer(number_integer_t v) override { return put(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+  bool string(string_t& v) override { return put(Json(std::move(v))); }
+  bool binary(binary_t&) override { return refuse("binary values are no JSON text"); }
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_array() override { return close(); }
+  bool key(string_t& name) override {
+    auto& members = open_.back()->get_ref<Json::object_t&>();
+    members.emplace_back(std::move(name), nullptr);
+    member_ = &members.back().second;
+    return true;
+  }
+  bool end_object() override {
+    // Names are checked once the object is whole: sorted views, so a wide object costs n log n.
+    const auto& members = open_.back()->get_ref<const Json::object_t&>();
+    std::vector<std::string_view> names;
+    names.reserve(members.size());
+    for (const auto& m : members) names.emplace_back(m.first);
+    std::sort(names.begin(), names.end());
+    if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end())
+      return refuse("the name \"" + std::string(*twice) + "\" is given twice in one object");
+    return close();
+  }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    return refuse("not valid JSON at byte " + std::to_string(position) + ": " + e.what());
+  }
+
+ private:
+  bool refuse(std::string why) {
+    if (error.empty()) error = std::move(why);
+    return false;
+  }
+  bool put(Json&& value) { return place(std::move(value)) != nullptr; }
+  // Where the next value goes: the document, the end of the open list, or the member named last.
+  Json* place(Json&& value) {
+    if (++values_ > kMaxValues) {
+      refuse("more than " + std::to_string(kMaxValues) + " values; no snapshot holds that many");
+      return nullptr;
+    }
+    if (open_.empty()) return &(document = std::move(value));
+    Json& parent = *open_.back();
+    if (parent.is_array()) return &parent.get_ref<Json::array_t&>().emplace_back(std::move(value));
+    return &(*member_ = std::move(value));
+  }
+  bool open(Json&& container) {
+    if (open_.size() >= kMaxDepth)
+      return refuse("nested deeper than " + std::to_string(kMaxDepth) + " levels; no snapshot is");
+    Json* placed = place(std::move(container));
+    if (!placed) return false;
+    open_.push_back(placed);
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  std::vector<Json*> open_;  // the lists and objects not yet closed, innermost last
+  Json* member_ = nullptr;
+  std::size_t values_ = 0;
+};
 
 wmi::Value json_value(const Json& j, const std::string& where, int depth) {
   if (depth > kMaxValueDepth) fail(where + ": values nested too deeply");
@@ -180,8 +262,17 @@ std::string to_json(const Snapshot& snapshot) {
     Json instances = Json::array();
     for (const Instance& i : s.instances) {
       Json properties = Json::object();
-      for (const auto& [name, value] : i.properties)
-        if (value.kind != wmi::Value::Kind::Missing) properties[name] = value_json(value);
+      auto& members = properties.get_ref<Json::object_t&>();
+      // A name the instance gives twice is written once, its last value in its first place.
+      std::unordered_map<std::string_view, std::size_t> written;
+      for (const auto& [name, value] : i.properties) {
+        if (value.kind == wmi::Value::Kind::Missing) continue;
+        const auto [at, added] = written.try_emplace(name, members.size());
+        if (added)
+          members.emplace_back(name, value_json(value));
+        else
+          (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second = value_json(value);
+      }
       instances.push_back({{"kept", i.kept}, {"properties", std::move(properties)}});
     }
     sections.push_back({{"label", s.label},
@@ -198,18 +289,21 @@ std::string to_json(const Snapshot& snapshot) {
 
 ParseResult parse_snapshot(std::string_view text) {
   ParseResult result;
-  Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    result.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " +
-                   (text.empty() ? std::string("the file is empty") : e.what());
+  if (text.empty()) {
+    result.error = "not valid JSON: the file is empty";
     return result;
-  } catch (const Json::exception& e) {  // a number too large for any type, and the like
+  }
+  BoundedDocument doc;
+  try {
+    if (!Json::sax_parse(text.begin(), text.end(), &doc)) {
+      result.error = doc.error.empty() ? std::string("not valid JSON") : doc.error;
+      return result;
+    }
+  } catch (const Json::exception& e) {
     result.error = std::string("not valid JSON: ") + e.what();
     return result;
   }
-  return snapshot_from_json(doc);
+  return snapshot_from_json(doc.document);
 }
 
 ParseResult snapshot_from_json(const Json& doc) {

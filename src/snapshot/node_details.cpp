@@ -42,31 +42,40 @@ std::optional<SectionId> category_section(std::string_view category_key) {
 
 NodePart node_part(const Snapshot& snapshot, const HardwareTree& tree, int node) {
   if (node < 0 || static_cast<std::size_t>(node) >= tree.size()) return {};
-  const TreeNode& part = tree.node(node);
-  if (part.parent < 0 || part.image == kNotDetectedImage) return {};
-  const TreeNode& category = tree.node(part.parent);
+  const int parent = tree.node(node).parent;
+  if (parent < 0) return {};
+  const auto& siblings = tree.node(parent).children;
+  const auto at = std::find(siblings.begin(), siblings.end(), node);
+  if (at == siblings.end()) return {};
+  return child_parts(snapshot, tree, parent)[static_cast<std::size_t>(at - siblings.begin())];
+}
+
+std::vector<NodePart> child_parts(const Snapshot& snapshot, const HardwareTree& tree, int node) {
+  if (node < 0 || static_cast<std::size_t>(node) >= tree.size()) return {};
+  const TreeNode& category = tree.node(node);
+  std::vector<NodePart> parts(category.children.size());
   const auto id = category_section(category.key);
-  if (!id) return {};
-  const Section* section = snapshot.section(*id);
-  if (!section) return {};
-  std::size_t ordinal = 0;
-  for (const int child : category.children) {
-    if (child == node) break;
-    if (tree.node(child).image != kNotDetectedImage) ++ordinal;
-  }
+  const Section* section = id ? snapshot.section(*id) : nullptr;
+  if (!section) return parts;
   const auto kept = section->kept();
-  if (ordinal >= kept.size()) return {};
-  return {section, kept[ordinal]};
+  std::size_t ordinal = 0;
+  for (std::size_t i = 0; i < parts.size() && ordinal < kept.size(); ++i)
+    if (tree.node(category.children[i]).image != kNotDetectedImage) parts[i] = {section, kept[ordinal++]};
+  return parts;
 }
 
 std::vector<DetailRow> instance_details(const std::string& class_name, const Instance& instance) {
   // What names the part first, in the naming order; the rest as the scan read it.
   std::vector<const Property*> order;
+  std::vector<bool> placed(instance.properties.size());
   for (const std::string_view name : kNameProperties)
-    for (const Property& p : instance.properties)
-      if (wmi::iequals(p.first, name)) order.push_back(&p);
-  for (const Property& p : instance.properties)
-    if (std::find(order.begin(), order.end(), &p) == order.end()) order.push_back(&p);
+    for (std::size_t i = 0; i < instance.properties.size(); ++i)
+      if (!placed[i] && wmi::iequals(instance.properties[i].first, name)) {
+        order.push_back(&instance.properties[i]);
+        placed[i] = true;
+      }
+  for (std::size_t i = 0; i < instance.properties.size(); ++i)
+    if (!placed[i]) order.push_back(&instance.properties[i]);
   std::vector<DetailRow> rows;
   for (const Property* p : order) {
     std::string text = property_text(class_name, p->first, p->second);
@@ -75,16 +84,31 @@ std::vector<DetailRow> instance_details(const std::string& class_name, const Ins
   return rows;
 }
 
+namespace {
+
+// The first of the naming properties the instance has.
+const std::string* given_name(const Instance& instance) {
+  for (const std::string_view property : kNameProperties)
+    if (const wmi::Value* v = instance.find(property);
+        v && v->kind == wmi::Value::Kind::String && !v->string.empty())
+      return &v->string;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string instance_name(const Section& section, const Instance& instance) {
-  for (const std::string_view property : kNameProperties) {
-    const wmi::Value v = instance.get(property);
-    if (v.kind == wmi::Value::Kind::String && !v.string.empty()) return v.string;
-  }
+  if (const std::string* name = given_name(instance)) return *name;
   // Nothing names it: the section's label and its place among the section's parts.
   const auto kept = section.kept();
   for (std::size_t i = 0; i < kept.size(); ++i)
-    if (kept[i] == &instance) return section.label + " " + std::to_string(i + 1);
+    if (kept[i] == &instance) return instance_name(section, instance, i);
   return section.label;
+}
+
+std::string instance_name(const Section& section, const Instance& instance, std::size_t kept_index) {
+  if (const std::string* name = given_name(instance)) return *name;
+  return section.label + " " + std::to_string(kept_index + 1);
 }
 
 }  // namespace rigview::snapshot

@@ -26,6 +26,8 @@ struct NodePart {
   const Instance* instance = nullptr;
 };
 NodePart node_part(const Snapshot& snapshot, const HardwareTree& tree, int node);
+// node_part for each child of a node, in one pass over its children (all null unless it is a category).
+std::vector<NodePart> child_parts(const Snapshot& snapshot, const HardwareTree& tree, int node);
 
 // The instance's properties as rows: those that name it first (Name, Model, ...), then the others in the
 // order the scan read them; empty values left out.
@@ -34,5 +36,7 @@ std::vector<DetailRow> instance_details(const std::string& class_name, const Ins
 // A short name for an instance: the first of its naming properties (Name, Model, Caption, ...) that it
 // has; else the section's label and its number among the section's parts ("Memory 2").
 std::string instance_name(const Section& section, const Instance& instance);
+// The same for the section's kept instance number `kept_index` (from 0), without looking for it.
+std::string instance_name(const Section& section, const Instance& instance, std::size_t kept_index);
 
 }  // namespace rigview::snapshot

@@ -7,9 +7,14 @@
 namespace rigview::snapshot {
 
 wmi::Value Instance::get(std::string_view name) const {
+  const wmi::Value* value = find(name);
+  return value ? *value : wmi::Value::missing();
+}
+
+const wmi::Value* Instance::find(std::string_view name) const {
   for (const auto& [key, value] : properties)
-    if (wmi::iequals(key, name)) return value;
-  return wmi::Value::missing();
+    if (wmi::iequals(key, name)) return &value;
+  return nullptr;
 }
 
 std::string Instance::text(std::initializer_list<std::string_view> names) const {

@@ -36,6 +36,8 @@ struct Instance {
   // A whole number, given as a number or as text of digits (the classes give 64-bit sizes as text);
   // 0 when there is none or it is no such number.
   std::int64_t number(std::string_view name) const;
+  // The same without a copy; null when there is none.
+  const wmi::Value* find(std::string_view name) const;
 };
 
 struct Section {

@@ -84,17 +84,41 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return pieces;
 }
 
+namespace {
+
+// Characters that reorder or break the text around them on a terminal: the bidirectional embeddings,
+// overrides and isolates (U+202A..U+202E, U+2066..U+2069), the direction marks (U+200E, U+200F, U+061C)
+// and the line and paragraph separators (U+2028, U+2029), as UTF-8.
+bool is_layout_control(std::string_view text, std::size_t i, std::size_t& length) {
+  const auto at = [&](std::size_t k) -> unsigned {
+    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+  };
+  if (at(0) == 0xD8 && at(1) == 0x9C) return length = 2, true;
+  if (at(0) != 0xE2) return false;
+  const unsigned b1 = at(1), b2 = at(2);
+  if ((b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xA8 && b2 <= 0xAE))) ||
+      (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))
+    return length = 3, true;
+  return false;
+}
+
+}  // namespace
+
 std::string printable_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
     if (is_control_byte(text[i])) {
       out += ' ';
     } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                static_cast<unsigned char>(text[i + 1]) < 0xA0) {
       out += ' ';  // U+0080..U+009F: C1 controls, CSI among them
       ++i;
+    } else if (is_layout_control(text, i, length)) {
+      out += ' ';
+      i += length - 1;
     } else {
       out += static_cast<char>(c);
     }

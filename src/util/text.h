@@ -37,7 +37,8 @@ inline constexpr bool is_control_byte(char c) {
 }
 
 // Text safe to print on one line of a terminal: every control character (C0 with TAB and line breaks,
-// DEL, and the C1 range written as UTF-8) becomes a space; other bytes pass unchanged.
+// DEL, and the C1 range written as UTF-8) and every bidirectional control or line separator becomes a
+// space; other bytes pass unchanged.
 std::string printable_text(std::string_view text);
 
 }  // namespace rigview

@@ -123,4 +123,72 @@ grep -q '"machine": ""' "$out/anon-root.rigview.json" || fail "--anonymize kept 
 if grep -Eiq '"([0-9a-f]{2}:){5}[0-9a-f]{2}"' "$out/anon.rigview.json"; then fail "a MAC address is left"; fi
 "$cli" diff "$out/snapshot.rigview.json" "$out/anon.rigview.json" > "$out/anon-changes" || true
 if grep -q '^[+-]' "$out/anon-changes"; then fail "anonymizing added or removed parts: $(cat "$out/anon-changes")"; fi
+# Identifiers planted where a scan of another machine could hold them are gone from every format.
+python3 - "$out/snapshot.rigview.json" "$out/planted.rigview.json" <<'PY'
+import json, sys
+snap = json.load(open(sys.argv[1]))
+snap["host"] = {"name": "alice-pc", "address": "192.0.2.7"}
+first = snap["sections"][0]
+first["report"].append("enx001a2b3c4d5e")
+first["instances"].append({"kept": True, "properties": {
+    "CSName": "alice-pc", "SerialNumber": "WD-WCC4M1234567", "Caption": "WDC WD20EZRZ WD-WCC4M1234567",
+    "NetConnectionID": "enx001a2b3c4d5e", "Name": "hid-00:1a:2b:3c:4d:5f-battery",
+    "PNPDeviceID": "USB\\VID_0781&PID_5581\\4C530001231231109123", "DeviceID": "naa.5000c500a1b2c3d4",
+    "Path": "/home/alice/x", "IPAddress": ["192.168.1.5", "fe80::1"], "Description": "001a.2b3c.4d61",
+    "Tag": "{0B3C2D4E-1111-2222-3333-444455556666}"}})
+json.dump(snap, open(sys.argv[2], "w"))
+PY
+for format in json text html; do
+  "$cli" export --format "$format" --anonymize --snapshot "$out/planted.rigview.json" --out "$out/anon.$format"
+  for gone in alice 192.0.2.7 WCC4M1234567 001a2b3c4d5e 00:1a:2b 4C530001231231109123 5000c500a1b2c3d4 \
+      192.168.1.5 fe80:: 4d61 0B3C2D4E; do
+    if grep -q -- "$gone" "$out/anon.$format"; then fail "--anonymize left $gone in the $format export"; fi
+  done
+done
+
+# --anonymize=hash: a salt is needed; the same serial gives the same token from two machines' files.
+status=0
+"$cli" export --format json --anonymize=hash --snapshot "$out/planted.rigview.json" 2> "$out/err" > /dev/null || status=$?
+[ "$status" = 2 ] || fail "--anonymize=hash without a salt exited $status"
+grep -q "needs a salt" "$out/err" || fail "$(cat "$out/err")"
+printf 'fleet secret\n' > "$out/salt"
+sed 's/alice-pc/bob-pc/g' "$out/planted.rigview.json" > "$out/other.rigview.json"
+for name in planted other; do
+  "$cli" export --format json --anonymize=hash --salt-file "$out/salt" --snapshot "$out/$name.rigview.json" \
+    --out "$out/$name.hashed.json"
+done
+token() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); i=d["sections"][0]["instances"][-1]["properties"]; print(i[sys.argv[2]], d["host"]["name"])' "$@"; }
+read -r serial host < <(token "$out/planted.hashed.json" SerialNumber)
+read -r other_serial other_host < <(token "$out/other.hashed.json" SerialNumber)
+[[ $serial =~ ^anon-[0-9a-f]{16}$ ]] || fail "the serial's token is $serial"
+[ "$serial" = "$other_serial" ] || fail "one serial gave two tokens: $serial, $other_serial"
+[ "$host" != "$other_host" ] || fail "two host names gave one token"
+"$cli" export --format json --anonymize=hash --salt "fleet secret" --snapshot "$out/planted.rigview.json" |
+  cmp -s - "$out/planted.hashed.json" || fail "--salt and --salt-file with the same salt differ"
+
+# Control characters reach no terminal: the text export and diff print them as spaces.
+python3 - "$out/desktop.rigview.json" "$out/escapes.rigview.json" <<'PY'
+import json, sys
+snap = json.load(open(sys.argv[1]))
+snap["host"]["name"] = "pc\x1b]0;owned\x07\u202e"
+for section in snap["sections"]:
+    for instance in section["instances"]:
+        for name in instance["properties"]:
+            if name == "Model":
+                instance["properties"][name] = "disk\x1b[2J\x00"
+json.dump(snap, open(sys.argv[2], "w"))
+PY
+"$cli" export --format text --snapshot "$out/escapes.rigview.json" --out "$out/escapes.txt"
+"$cli" diff "$out/desktop.rigview.json" "$out/escapes.rigview.json" > "$out/escapes.diff" || true
+for file in escapes.txt escapes.diff; do
+  grep -q "disk \[2J " "$out/$file" || fail "$file lacks the disk's model: $(head -5 "$out/$file")"
+  if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xe2\x80\xae' "$out/$file"; then fail "$file holds control characters"; fi
+done
+
+# A file of nothing but unclosed lists, up to the size cap, is refused at the nesting bound.
+head -c $((64 << 20)) /dev/zero | tr '\0' '[' > "$out/open.rigview.json"
+status=0
+"$cli" diff "$out/open.rigview.json" "$out/desktop.rigview.json" 2> "$out/err" || status=$?
+[ "$status" = 2 ] || fail "diff of unclosed lists exited $status"
+grep -q "nested deeper than 32 levels" "$out/err" || fail "$(cat "$out/err")"
 echo "snapshot examples passed"

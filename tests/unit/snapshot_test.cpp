@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "report_fixture.h"
@@ -18,6 +19,7 @@
 #include "snapshot/part_nodes.h"
 #include "snapshot/property_format.h"
 #include "snapshot/store.h"
+#include "util/text.h"
 
 namespace rigview::test {
 namespace {
@@ -152,6 +154,30 @@ TEST(Snapshot, DamagedOrForeignFilesAreRefusedWithTheReason) {
     EXPECT_FALSE(result.snapshot);
     EXPECT_NE(result.error.find(c.reason), std::string::npos)
         << "wanted: " << c.reason << "\ngot: " << result.error;
+  }
+}
+
+// The size cap alone does not bound the document: these are refused when the bound is reached, not after
+// gigabytes. Repeated names would otherwise be looked up one by one, and the last would win silently.
+TEST(Snapshot, NestingValueCountAndRepeatedNamesAreBounded) {
+  const std::string values_list = "[" + [] {
+    std::string items;
+    for (int i = 0; i < 1100000; ++i) items += "0,";
+    return items;
+  }() + "0]";
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {std::string(snapshot::kMaxSnapshotBytes, '['), "nested deeper than 32 levels"},
+      {values_list, "more than 1048576 values"},
+      {R"({"format": "rigview-snapshot", "format": "other"})", "the name \"format\" is given twice"},
+  };
+  for (const auto& c : cases) {
+    const auto result = snapshot::parse_snapshot(c.text);
+    EXPECT_FALSE(result.snapshot);
+    EXPECT_NE(result.error.find(c.reason), std::string::npos)
+        << "wanted: " << c.reason << "\ngot: " << result.error.substr(0, 200);
   }
 }
 
@@ -390,6 +416,160 @@ TEST(Snapshot, ExportsShowDetailsAndEscapeWhatTheMachineReports) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("        Size: 2.0 TB\n"), std::string::npos) << "the maker's decimal units";
+}
+
+// Text that reaches a terminal: export's text and diff show a snapshot's control characters as spaces.
+TEST(Snapshot, TextExportAndComparisonPrintNoControlCharacters) {
+  const std::string hostile = "a\x1b]0;owned\x07\x1b[2J\xe2\x80\xae" + std::string(1, '\0') + "z";
+  Scanned s = scan_fixture("desktop");
+  s.snap.host_name = hostile;
+  for (snapshot::Section& section : s.snap.sections)
+    for (snapshot::Instance& instance : section.instances)
+      for (auto& [name, value] : instance.properties)
+        if (name == "Model") value = wmi::Value::of("Disk " + hostile);
+  InventoryState inventory;
+  SlotSwitches slots;
+  snapshot::build_from_snapshot(s.snap, inventory, slots);
+  const Snapshot before = scan_fixture("desktop").snap;
+  for (const std::string& text : {snapshot::export_text(s.snap, inventory.tree),
+                                  snapshot::change_text(snapshot::compare(before, s.snap))}) {
+    ASSERT_NE(text.find("Disk a ]0;owned  [2J  z"), std::string::npos) << text;
+    for (const char c : text) EXPECT_TRUE(c == '\n' || !is_control_byte(c)) << static_cast<int>(c);
+    EXPECT_EQ(text.find("\xe2\x80\xae"), std::string::npos);
+  }
+}
+
+// One part with very many properties, and a category with the most parts a report counts: compared and
+// exported in one pass over them (each property looked up by name, each part found once).
+TEST(Snapshot, WidePartsAndFullCategoriesAreComparedAndExportedWhole) {
+  constexpr int kProperties = 200000;
+  Snapshot before = two_disks();
+  auto& wide = before.sections[0].instances[0].properties;
+  for (int i = 0; i < kProperties; ++i) wide.emplace_back("P" + std::to_string(i), wmi::Value::of(i));
+  Snapshot after = before;
+  after.sections[0].instances[0].properties.back().second = wmi::Value::of(-1);
+  after.sections[0].instances[0].properties.emplace_back("Extra", wmi::Value::of("new"));
+  EXPECT_EQ(snapshot::change_text(snapshot::compare(before, after)),
+            "~ Disk Drive: Disk A\n"
+            "    P199999: 199999 -> -1\n"
+            "    Extra: (none) -> new\n");
+
+  Scanned s = scan_fixture("desktop");
+  snapshot::Section* usb = nullptr;
+  for (snapshot::Section& section : s.snap.sections)
+    if (section.label == "USB") usb = &section;
+  ASSERT_NE(usb, nullptr);
+  constexpr int kParts = 32767;
+  usb->count = kParts;
+  usb->values.clear();
+  usb->instances.clear();
+  for (int i = 0; i < kParts; ++i) {
+    usb->values.push_back("Device " + std::to_string(i));
+    usb->instances.push_back(part({{"Name", wmi::Value::of("Device " + std::to_string(i))},
+                                   {"DeviceID", wmi::Value::of("USB\\" + std::to_string(i))}}));
+  }
+  usb->instances.back().properties = wide;
+  const std::string text = snapshot::export_document(s.snap, snapshot::ExportFormat::Text);
+  EXPECT_NE(text.find("        Device ID: USB\\32765\n"), std::string::npos);
+  EXPECT_NE(text.find("        P199999: 199999\n"), std::string::npos);
+  const std::string html = snapshot::export_document(s.snap, snapshot::ExportFormat::Html);
+  EXPECT_NE(html.find("<th>P199999</th><td>199999</td>"), std::string::npos);
+  EXPECT_TRUE(snapshot::compare(s.snap, s.snap).empty());
+}
+
+// Identifiers wherever they stand, each beside what blank mode leaves of its text.
+struct Planted {
+  const char* property;
+  const char* value;
+  const char* blanked;
+};
+constexpr Planted kPlanted[] = {
+    {"CSName", "alice-pc", ""},
+    {"Caption", "alice-pc", ""},
+    {"Description", "Computer alice-pc in lab 4", "Computer  in lab 4"},
+    {"SerialNumber", "WD-WCC4M1234567", ""},
+    {"Caption", "WDC WD20EZRZ WD-WCC4M1234567", "WDC WD20EZRZ "},
+    {"NetConnectionID", "enx001a2b3c4d5e", "enx"},
+    {"MACAddress", "00:1A:2B:3C:4D:5E", ""},
+    {"Name", "hid-00:1a:2b:3c:4d:5f-battery", "hid--battery"},
+    {"Description", "adapter 00-1a-2b-3c-4d-60 on bus 2", "adapter  on bus 2"},
+    {"Name", "001a.2b3c.4d61", ""},
+    {"Description", "{0B3C2D4E-1111-2222-3333-444455556666}", ""},
+    {"Name", "machine 0b3c2d4e111122223333444455556667", "machine "},
+    {"PNPDeviceID", "USB\\VID_0781&PID_5581\\4C530001231231109123", "USB\\VID_0781&PID_5581\\"},
+    {"PNPDeviceID", "USBSTOR\\DISK&VEN_X&PROD_Y&REV_1.00\\4C530001231231109124&0",
+     "USBSTOR\\DISK&VEN_X&PROD_Y&REV_1.00\\&0"},
+    {"DeviceID", "naa.5000c500a1b2c3d4", "naa."},
+    {"DeviceID", "wwn-0x5000c500a1b2c3d5", "wwn-0x"},
+    {"Path", "/home/alice/.config/rigview", "/home//.config/rigview"},
+    {"Description", "at 192.168.1.5, 10.0.0.2 and fe80::a00:27ff:fe4e:66a1.", "at ,  and ."},
+    {"Uniq", "a4:c1:38:00:11:22", ""},
+    // What is no identifier stays.
+    {"PNPDeviceID", "USB\\ROOT_HUB30\\4&1C7BD8B&0&0", "USB\\ROOT_HUB30\\4&1C7BD8B&0&0"},
+    {"Model", "ST2000DM008-2FR102", "ST2000DM008-2FR102"},
+    {"DriverVersion", "31.0.101.4502", "31.0.101.4502"},
+    {"Version", "1.2.3", "1.2.3"},
+    {"Manufacturer", "To Be Filled By O.E.M.", "To Be Filled By O.E.M."},
+    {"Time", "12:30:45", "12:30:45"},
+};
+
+Snapshot planted_snapshot() {
+  Scanned s = scan_fixture("desktop");
+  s.snap.host_name = "alice-pc";
+  s.snap.host_address = "192.0.2.7";
+  snapshot::Instance extra;
+  extra.kept = true;
+  for (const Planted& p : kPlanted) extra.properties.emplace_back(p.property, wmi::Value::of(p.value));
+  extra.properties.emplace_back(
+      "IPAddress", wmi::Value::array({wmi::Value::of("192.168.1.5"), wmi::Value::of("fe80::1")}));
+  s.snap.sections[0].instances.push_back(extra);
+  s.snap.sections[0].values.push_back("enx001a2b3c4d5e");
+  return s.snap;
+}
+
+TEST(Snapshot, AnonymizingRemovesIdentifiersWhereverTheyStand) {
+  Snapshot s = planted_snapshot();
+  snapshot::anonymize(s);
+  EXPECT_EQ(s.host_name, "");
+  EXPECT_EQ(s.host_address, "");
+  EXPECT_EQ(s.sections[0].values.back(), "enx");
+  const auto& properties = s.sections[0].instances.back().properties;
+  for (std::size_t i = 0; i < std::size(kPlanted); ++i)
+    EXPECT_EQ(properties[i].second.string, kPlanted[i].blanked) << kPlanted[i].value;
+  EXPECT_EQ(properties.back().second, wmi::Value::array({wmi::Value::of(""), wmi::Value::of("")}));
+
+  // Nothing of them in any format: the tree, the details and the headings come from the same snapshot.
+  const std::string documents = snapshot::export_document(s, snapshot::ExportFormat::Json) +
+                                snapshot::export_document(s, snapshot::ExportFormat::Text) +
+                                snapshot::export_document(s, snapshot::ExportFormat::Html);
+  for (const char* gone : {"alice", "192.0.2.7", "WCC4M1234567", "4C530001231231109123", "001a2b3c4d5e",
+                           "1A:2B:3C", "5000c500a1b2c3d4", "0B3C2D4E", "192.168.1.5", "fe80::", "4d61"})
+    EXPECT_EQ(documents.find(gone), std::string::npos) << gone;
+}
+
+TEST(Snapshot, HashedIdentifiersAreTheSameTokenOnEveryMachineWithTheSalt) {
+  const snapshot::AnonymizeOptions fleet{snapshot::AnonymizeOptions::Mode::Hash, "fleet secret"};
+  Snapshot one = planted_snapshot(), other = planted_snapshot(), elsewhere = planted_snapshot();
+  other.host_name = "bob-pc";
+  snapshot::anonymize(one, fleet);
+  snapshot::anonymize(other, fleet);
+  snapshot::anonymize(elsewhere, {snapshot::AnonymizeOptions::Mode::Hash, "another salt"});
+  const auto value = [](const Snapshot& s, std::size_t i) {
+    return s.sections[0].instances.back().properties[i].second.string;
+  };
+  const std::string serial = value(one, 3), mac = value(one, 6);
+  EXPECT_EQ(serial, snapshot::identifier_token("WD-WCC4M1234567", "fleet secret"));
+  EXPECT_EQ(serial.size(), 21u);
+  EXPECT_EQ(serial.rfind("anon-", 0), 0u);
+  EXPECT_EQ(value(other, 3), serial) << "the same serial on another machine";
+  EXPECT_NE(value(elsewhere, 3), serial) << "another salt";
+  EXPECT_NE(mac, serial);
+  // Every spelling of one MAC address gives its token.
+  EXPECT_EQ(value(one, 5), "enx" + mac);
+  EXPECT_EQ(value(one, 4), "WDC WD20EZRZ " + serial);
+  EXPECT_EQ(one.host_name, snapshot::identifier_token("alice-pc", "fleet secret"));
+  EXPECT_NE(other.host_name, one.host_name);
+  EXPECT_EQ(value(one, 20), "ST2000DM008-2FR102");
 }
 
 }  // namespace

@@ -18,6 +18,15 @@ TEST(Text, PrintableTextTurnsControlCharactersIntoSpaces) {
       {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // é and a no-break space stay
       {"lone \xc2", "lone \xc2"},
       {"bad \x9b byte", "bad \x9b byte"},  // not UTF-8: passes as it is, as the report gave it
+      {"txt.\xe2\x80\xae"
+       "exe",
+       "txt. exe"},  // U+202E: right-to-left override
+      {"a\xe2\x81\xa6"
+       "b\xe2\x81\xa9"
+       "c",
+       "a b c"},                                   // U+2066, U+2069: isolates
+      {"one\xe2\x80\xa8two", "one two"},           // U+2028: line separator
+      {"\xe2\x80\x94 dash", "\xe2\x80\x94 dash"},  // U+2014 stays
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(printable_text(in), out) << in;
 }

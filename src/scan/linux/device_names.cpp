@@ -58,13 +58,7 @@ UdevProperties DeviceNames::udev(const std::string& device_id) const {
   }
   // Recorded database: "E:KEY=value" lines of /run/udev/data/<id>.
   const auto text = root_.text("/run/udev/data/" + device_id);
-  if (!text) return props;
-  for (const std::string_view line : split(*text, '\n')) {
-    if (!line.starts_with("E:")) continue;
-    const auto eq = line.find('=');
-    if (eq != std::string_view::npos) props[std::string(line.substr(2, eq - 2))] = line.substr(eq + 1);
-  }
-  return props;
+  return text ? parse_udev_data(*text) : props;
 }
 
 UdevProperties DeviceNames::hwdb(const std::string& modalias) const {

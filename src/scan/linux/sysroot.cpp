@@ -186,4 +186,14 @@ std::map<std::string, std::string> parse_key_values(const std::string& text) {
   return out;
 }
 
+std::map<std::string, std::string> parse_udev_data(std::string_view text) {
+  std::map<std::string, std::string> props;
+  for (const std::string_view line : split(text, '\n')) {
+    if (!line.starts_with("E:")) continue;
+    const auto eq = line.find('=');
+    if (eq != std::string_view::npos) props[std::string(line.substr(2, eq - 2))] = line.substr(eq + 1);
+  }
+  return props;
+}
+
 }  // namespace rigview

@@ -54,5 +54,7 @@ std::optional<long long> parse_signed(std::string_view text, int base = 10);
 
 // KEY=value lines (os-release, uevent); quotes around a value are removed.
 std::map<std::string, std::string> parse_key_values(const std::string& text);
+// The properties of a udev database file (/run/udev/data/<id>): its "E:KEY=value" lines.
+std::map<std::string, std::string> parse_udev_data(std::string_view text);
 
 }  // namespace rigview
