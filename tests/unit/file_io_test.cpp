@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <fstream>
 #include <thread>
 
@@ -95,6 +97,97 @@ TEST_F(FileWrite, FifoIsWrittenInPlace) {
   ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(received, "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// The kernel's protected_symlinks rule, whatever the system's setting: in a sticky folder everyone may
+// write, a link of another user is not followed unless that user owns the folder.
+TEST_F(FileWrite, LinksInStickySharedFoldersFollowTheKernelsRule) {
+  if (::geteuid() != 0) GTEST_SKIP() << "other users' links and folders are made with chown";
+  const uid_t me = ::geteuid(), other = 4242, third = 4343;
+  struct Case {
+    mode_t folder_mode;
+    uid_t folder_owner, link_owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {01777, me, other, false},                              // /tmp and another user's link
+      {01777, other, third, false}, {01777, me, me, true},    // my own link
+      {01777, other, other, true},                            // the folder's owner's link
+      {01777, other, me, true},     {0777, me, other, true},  // not sticky: the rule does not apply
+      {01775, me, other, true},                               // not world-writable
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << i);
+    const fs::path folder = dir_ / ("shared-" + std::to_string(i));
+    const fs::path target = dir_ / ("target-" + std::to_string(i++));
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+    std::ofstream(target) << "old";
+    fs::create_symlink(target, folder / "report");
+    ASSERT_EQ(::lchown((folder / "report").c_str(), c.link_owner, static_cast<gid_t>(-1)), 0);
+    const WriteResult r = write_file(folder / "report", "new");
+    EXPECT_TRUE(fs::is_symlink(folder / "report"));
+    EXPECT_EQ(read_all(target), c.followed ? "new" : "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    if (c.followed) {
+      EXPECT_TRUE(r.ok()) << r.message();
+    } else {
+      EXPECT_EQ(r.message(), "cannot write '" + (folder / "report").string() + "': Permission denied");
+    }
+  }
+}
+
+TEST_F(FileWrite, LongestNamesGetTemporaryNamesWithinNameMax) {
+  for (const std::size_t length : {250u, 255u}) {
+    const fs::path file = dir_ / std::string(length, 'n');
+    for (const char* content : {"first", "second"}) {
+      const WriteResult r = write_file(file, content);
+      ASSERT_TRUE(r.ok()) << r.message();
+      EXPECT_EQ(read_all(file), content);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    fs::remove(file);
+  }
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N are the descriptors the program holds: a pipe works, and a
+// file the shell opened for appending is appended to, not replaced.
+TEST_F(FileWrite, DescriptorNamesAreTheOpenDescriptors) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const fs::path appended = dir_ / "log";
+  std::ofstream(appended) << "before ";
+  const int log = ::open(appended.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(log, 0);
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    const WriteResult r = write_file(folder + std::to_string(pipe_ends[1]), "piped ");
+    EXPECT_TRUE(r.ok()) << r.message();
+    EXPECT_TRUE(write_file(folder + std::to_string(log), "after ").ok());
+  }
+  ::close(pipe_ends[1]);
+  ::close(log);
+  std::string received(64, '\0');
+  received.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(pipe_ends[0], received.data(), 64))));
+  ::close(pipe_ends[0]);
+  EXPECT_EQ(received, "piped piped ");
+  EXPECT_EQ(read_all(appended), "before after after ");
+}
+
+TEST_F(FileWrite, StagedWriteChangesNothingUntilCommitted) {
+  std::ofstream(dir_ / "report") << "old";
+  {
+    StagedWrite abandoned(dir_ / "report", "never");
+    EXPECT_TRUE(abandoned.staged().ok());
+    EXPECT_EQ(read_all(dir_ / "report"), "old");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  StagedWrite staged(dir_ / "report", "new");
+  EXPECT_EQ(read_all(dir_ / "report"), "old");
+  EXPECT_TRUE(staged.commit().ok());
+  EXPECT_EQ(read_all(dir_ / "report"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileWrite, FailuresNameTheFileAndTheReason) {
