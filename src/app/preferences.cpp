@@ -1,8 +1,6 @@
 #include "app/preferences.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <system_error>
 
 #include "util/program_folder.h"
@@ -22,9 +20,11 @@ QString file_of(const std::filesystem::path& folder) {
 }  // namespace
 
 AppFolders default_folders() {
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return {program_folder(FileKind::Settings), std::filesystem::path(config.toStdString()) / "rigview",
-          program_folder(FileKind::State), program_folder(FileKind::Cache)};
+  return {program_folder(FileKind::Settings),
+          program_folder(FileKind::Preferences),
+          program_folder(FileKind::State),
+          program_folder(FileKind::Cache),
+          {}};
 }
 
 Preferences read_preferences(const std::filesystem::path& folder) {
@@ -65,10 +65,9 @@ QString write_preferences(const std::filesystem::path& folder, const Preferences
   text += QByteArray(kExpanded) + '=' + p.expanded_nodes.join('|').toUtf8() + '\n';
   text += QByteArray(kHideNoHardware) + '=' + (p.hide_no_hardware_message ? "true" : "false") + '\n';
   text += QByteArray(kSmoothTextures) + '=' + (p.smooth_textures ? "true" : "false") + '\n';
-  QSaveFile file(file_of(folder));  // written whole or not at all
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-    return QString("cannot write '%1': %2").arg(file_of(folder), file.errorString());
-  return {};
+  const WriteResult written = write_own_file(folder / Preferences::kFileName,
+                                             {text.constData(), static_cast<std::size_t>(text.size())});
+  return QString::fromStdString(written.message());
 }
 
 }  // namespace rigview::app

@@ -16,6 +16,7 @@ struct AppFolders {
   std::filesystem::path preferences;
   std::filesystem::path state;  // the report
   std::filesystem::path cache;  // the data cache's node folders
+  std::filesystem::path media;  // the model files; empty: the installed (or build tree's) media folder
 };
 // The program folders, and $XDG_CONFIG_HOME/rigview (~/.config/rigview) for the preferences.
 AppFolders default_folders();

@@ -7,6 +7,7 @@
 
 #include "util/file_read.h"
 #include "util/file_write.h"
+#include "util/program_folder.h"
 #include "util/text.h"
 
 namespace rigview::app {
@@ -93,7 +94,7 @@ std::string settings_text(const Settings& s) {
 }
 
 WriteResult write_settings(const std::filesystem::path& path, const Settings& s) {
-  return write_file(path, settings_text(s));
+  return write_own_file(path, settings_text(s));
 }
 
 }  // namespace rigview::app

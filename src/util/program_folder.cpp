@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "util/file_write.h"
+
 namespace rigview {
 namespace fs = std::filesystem;
 
@@ -25,6 +27,12 @@ bool is_private_folder(const fs::path& folder, uid_t uid) {
          (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
+class SharedFolderCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "rigview.folder"; }
+  std::string message(int) const override { return "Its folder can be written by other users"; }
+};
+
 // XDG base directories must be absolute; a relative one is ignored.
 fs::path absolute_env(const EnvLookup& env, const char* name) {
   const char* value = env(name);
@@ -34,18 +42,45 @@ fs::path absolute_env(const EnvLookup& env, const char* name) {
 }  // namespace
 
 fs::path private_temp_folder(const fs::path& temp, uid_t uid) {
-  const fs::path named = temp / ("rigview-" + std::to_string(uid));
+  const std::string name = "rigview-" + std::to_string(uid);
+  const fs::path named = temp / name;
   mkdir(named.c_str(), 0700);  // fails harmlessly when it exists; the check below decides
   if (is_private_folder(named, uid)) return named;
-  std::string pattern = (temp / "rigview-XXXXXX").string();
+  // The name is taken by someone else: the same private substitute on every run, so files are not
+  // scattered over new folders and the report of one run is there for the next.
+  const std::string prefix = name + "-";
+  fs::path found;
+  std::error_code ec;
+  for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() == prefix.size() + 6 && entry.starts_with(prefix) &&
+        is_private_folder(it->path(), uid) && (found.empty() || it->path() < found))
+      found = it->path();
+  }
+  if (!found.empty()) return found;
+  std::string pattern = (temp / (prefix + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) != nullptr) return pattern;
   return {};
 }
 
+std::error_code own_folder_refusal(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if ((st.st_mode & S_IWOTH) || (st.st_uid != geteuid() && (st.st_mode & S_IWGRP))) {
+    static const SharedFolderCategory category;
+    return {1, category};
+  }
+  return {};
+}
+
+WriteResult write_own_file(const fs::path& path, std::string_view content) {
+  if (const std::error_code ec = own_folder_refusal(path.parent_path())) return {path, ec};
+  return write_file(path, content);
+}
+
 ProgramFolders locate_program_folders(const fs::path& exe, const EnvLookup& env) {
   const fs::path folder = exe.parent_path();
-  if (!folder.empty() && !is_installed_bin(folder) && access(folder.c_str(), W_OK) == 0)
-    return {folder, folder, folder};
+  const bool portable = !folder.empty() && !is_installed_bin(folder) && access(folder.c_str(), W_OK) == 0;
 
   const fs::path home = absolute_env(env, "HOME");
   fs::path fallback;  // where all three go without HOME, decided only when needed
@@ -64,9 +99,14 @@ ProgramFolders locate_program_folders(const fs::path& exe, const EnvLookup& env)
     return fallback;
   };
   ProgramFolders folders;
-  folders.settings = base("XDG_CONFIG_HOME", ".config");
-  folders.state = base("XDG_STATE_HOME", ".local/state");
-  folders.cache = base("XDG_CACHE_HOME", ".cache");
+  folders.preferences = base("XDG_CONFIG_HOME", ".config");
+  if (portable) {
+    folders.settings = folders.state = folders.cache = folder;
+  } else {
+    folders.settings = folders.preferences;
+    folders.state = base("XDG_STATE_HOME", ".local/state");
+    folders.cache = base("XDG_CACHE_HOME", ".cache");
+  }
   return folders;
 }
 
@@ -76,9 +116,10 @@ fs::path program_folder(FileKind kind) {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return locate_program_folders(ec ? fs::path() : exe, [](const char* name) { return std::getenv(name); });
   }();
-  const fs::path& folder = kind == FileKind::Settings ? folders.settings
-                           : kind == FileKind::State  ? folders.state
-                                                      : folders.cache;
+  const fs::path& folder = kind == FileKind::Settings      ? folders.settings
+                           : kind == FileKind::Preferences ? folders.preferences
+                           : kind == FileKind::State       ? folders.state
+                                                           : folders.cache;
   // Created on first need, private as the base directory rules ask; a failure shows when a file
   // is written there, with the folder's name.
   std::error_code ec;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "util/program_folder.h"
 
@@ -149,6 +150,70 @@ TEST_F(ProgramFolderTest, TakenTempNameIsNotUsed) {
     fs::permissions(named, fs::perms::owner_all);
     ASSERT_EQ(chown(named.c_str(), 65534, 65534), 0);
     EXPECT_NE(private_temp_folder(tmp, getuid()), named);
+  }
+}
+
+// A squatted name must not make every run a new folder: the report of one run is there for the next.
+TEST_F(ProgramFolderTest, TakenTempNameGivesTheSameSubstituteEveryRun) {
+  const fs::path tmp = make_folder("tmp", fs::perms::all);
+  std::ofstream(tmp / ("rigview-" + std::to_string(getuid()))) << "squatted";
+  const fs::path first = private_temp_folder(tmp, getuid());
+  ASSERT_FALSE(first.empty());
+  std::ofstream(first / "report") << "scan";
+  EXPECT_EQ(private_temp_folder(tmp, getuid()), first);
+  EXPECT_EQ(private_temp_folder(tmp, getuid()), first);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()), 2);
+}
+
+// Without HOME the preferences go where the settings would, never to "//.config".
+TEST_F(ProgramFolderTest, PreferencesWithoutHomeGoToThePrivateFolder) {
+  const fs::path tmp = make_folder("tmp", fs::perms::all);
+  const fs::path build_bin = make_folder("build/bin");
+  std::ofstream(root_ / "build/CMakeCache.txt") << "# build tree\n";
+  const fs::path installed = make_folder("usr/bin");
+  for (const fs::path& folder : {build_bin, installed}) {
+    const ProgramFolders f = locate_program_folders(folder / "rigview", env_of({{"TMPDIR", tmp.string()}}));
+    EXPECT_EQ(f.preferences, tmp / ("rigview-" + std::to_string(getuid()))) << folder;
+  }
+  EXPECT_EQ(locate_program_folders(build_bin / "rigview", env_of({{"HOME", "/home/u"}})).preferences,
+            "/home/u/.config/rigview");
+}
+
+// The program's own files are never written into a folder where someone else could plant a link:
+// a world-writable ~/.config/rigview with tvrsc.ini pointing at ~/.bashrc leaves .bashrc alone.
+TEST_F(ProgramFolderTest, OwnFilesAreNotWrittenIntoFoldersOthersCanWrite) {
+  const fs::path victim = root_ / "bashrc";
+  struct Case {
+    fs::perms mode;
+    uid_t owner;
+    bool written;
+  };
+  const uid_t me = geteuid(), other = 4242;
+  std::vector<Case> cases = {
+      {fs::perms::owner_all, me, true},
+      {fs::perms::owner_all | fs::perms::group_all, me, true},  // a user-private group's folder
+      {fs::perms::all, me, false},
+      {fs::perms::all | fs::perms::sticky_bit, me, false},
+  };
+  if (me == 0) {  // other users' folders need chown
+    cases.push_back({fs::perms::owner_all | fs::perms::group_all, other, false});
+    cases.push_back({fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, other, true});
+  }
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << i);
+    std::ofstream(victim, std::ios::trunc) << "mine";
+    const fs::path folder = make_folder("config-" + std::to_string(i++), c.mode);
+    ASSERT_EQ(chown(folder.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    fs::create_symlink(victim, folder / "tvrsc.ini");
+    const WriteResult r = write_own_file(folder / "tvrsc.ini", "settings");
+    EXPECT_EQ(r.ok(), c.written) << r.message();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.written ? "settings" : "mine");
+    if (!c.written) {
+      EXPECT_EQ(r.message(), "cannot write '" + (folder / "tvrsc.ini").string() +
+                                 "': Its folder can be written by other users");
+    }
   }
 }
 
