@@ -7,6 +7,7 @@
 #include "cmdline/args.h"
 #include "scan/local_host.h"
 #include "tree/tree_build.h"
+#include "util/file_read.h"
 #include "util/text.h"
 
 namespace rigview::cli {
@@ -66,7 +67,11 @@ int run_tree(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     SlotSwitches slots;
     apply_reset_column(slots);
     InventoryState state;
-    build_tree(*report, host.name, host.ip, state, slots);
+    const ReadResult read = build_tree(*report, host.name, host.ip, state, slots);
+    if (read.end == ReadEnd::NoFile && read.error != std::errc::no_such_file_or_directory) {
+      err << "rigview-cli tree: " << read_failure(*report, read.error) << '\n';
+      return 1;
+    }
 
     if (args.flag("--json"))
       print_tree_json(state.tree, slots, out);

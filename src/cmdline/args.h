@@ -22,7 +22,7 @@ enum class Check {
   Flag,        // takes no value
   Text,        // any text but the empty one
   Directory,   // an existing folder
-  InputFile,   // an existing, readable file that is not a folder
+  InputFile,   // an existing, readable regular file (not a folder, a FIFO or a device)
   ReportFile,  // as InputFile, but a missing file is allowed (it reads as an empty report)
   OutputFile,  // where a file is written; "-" is standard output
   Size,        // WIDTHxHEIGHT

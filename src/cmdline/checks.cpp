@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "snapshot/export.h"
+#include "util/file_read.h"
 
 namespace rigview::cmdline {
 namespace {
@@ -57,6 +58,8 @@ std::optional<std::string> file_refusal(const std::string& value, Check check) {
     return ec.message();
   }
   if (std::filesystem::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
+  // A FIFO would hang the reader and a device such as /dev/zero never end.
+  if (!std::filesystem::is_regular_file(status)) return not_a_regular_file().message();
   if (::access(value.c_str(), R_OK) != 0) return std::error_code(errno, std::system_category()).message();
   return std::nullopt;
 }

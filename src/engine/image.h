@@ -1,5 +1,6 @@
 #pragma once
 // Images: decoded textures and rendered frames, 8 bits per channel.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,7 +15,13 @@ struct Image {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// BMP, PNG, JPEG, TGA and the other formats stb_image reads; none when the file cannot be decoded.
+// The largest texture read: a side of at most kMaxImageSide pixels, from a file of at most
+// kMaxImageFileBytes.
+inline constexpr int kMaxImageSide = 4096;
+inline constexpr std::size_t kMaxImageFileBytes = 64u << 20;
+
+// BMP, PNG, JPEG, TGA and the other formats stb_image reads; none when the file cannot be decoded, is not
+// a regular file or is larger than the limits above.
 std::optional<Image> load_image(const std::filesystem::path& path);
 bool save_png(const Image& image, const std::filesystem::path& path);
 

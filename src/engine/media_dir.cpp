@@ -13,9 +13,8 @@ std::string ReadSamplesPath() {
 
 std::string LocateMediaFolder(const std::string& probe, bool flag,
                               const std::filesystem::path& executable_folder) {
+  // Never the current folder: model files planted there would be drawn into every picture and export.
   std::error_code ec;
-  const auto cwd = std::filesystem::current_path(ec);
-  if (!ec && std::filesystem::exists(cwd / probe, ec)) return EnsureTrailingBackslash(cwd.string());
   if (!executable_folder.empty()) {
     for (const auto& candidate :
          {executable_folder / "media", executable_folder / ".." / "share" / "rigview" / "media"})

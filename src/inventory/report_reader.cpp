@@ -1,11 +1,12 @@
 #include "inventory/report_reader.h"
 
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "inventory/count_value.h"
+#include "util/file_read.h"
 #include "util/text.h"
 
 namespace rigview {
@@ -78,8 +79,10 @@ ReadResult read_report(std::istream& in, SectionBuffer& buffer, const SectionHan
 
 ReadResult read_report(const std::filesystem::path& report, SectionBuffer& buffer,
                        const SectionHandler& handler) {
-  std::ifstream in(report, std::ios::binary);
-  if (!in) return {ReadEnd::NoFile, 0};
+  std::string text;
+  if (const std::error_code ec = read_file(report, text, kMaxReportBytes, ReadKind::RegularOnly))
+    return {ReadEnd::NoFile, 0, ec};
+  std::istringstream in(std::move(text));
   return read_report(in, buffer, handler);
 }
 

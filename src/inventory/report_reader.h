@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <system_error>
 
 #include "inventory/report_sections.h"
 #include "inventory/section_buffer.h"
@@ -23,13 +24,19 @@ enum class ReadEnd {
 struct ReadResult {
   ReadEnd end = ReadEnd::Completed;
   int builders_called = 0;  // sections handed to their builders
+  std::error_code error;    // NoFile: why the report could not be read
 };
+
+// The largest report read: far above any machine's, and the whole file is held in memory.
+inline constexpr std::size_t kMaxReportBytes = 64u << 20;
 
 // Called once per section whose label matched, after the buffer holds it. A std::runtime_error
 // thrown from here (a failing tree operation) ends the reading like any other failure.
 using SectionHandler = std::function<void(SectionId)>;
 
 ReadResult read_report(std::istream& in, SectionBuffer& buffer, const SectionHandler& handler);
+// A report file: only a regular file of at most kMaxReportBytes is read (a FIFO, a device or a larger
+// file ends as NoFile, with the reason).
 ReadResult read_report(const std::filesystem::path& report, SectionBuffer& buffer,
                        const SectionHandler& handler);
 

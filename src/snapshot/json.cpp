@@ -320,7 +320,7 @@ ParseResult snapshot_from_json(const Json& doc) {
 
 ParseResult read_snapshot(const std::filesystem::path& path) {
   std::string text;
-  if (const std::error_code ec = read_file(path, text, kMaxSnapshotBytes); ec)
+  if (const std::error_code ec = read_file(path, text, kMaxSnapshotBytes, ReadKind::RegularOnly); ec)
     return {std::nullopt, read_failure(path, ec)};
   ParseResult result = parse_snapshot(text);
   if (!result.snapshot)

@@ -1,13 +1,16 @@
 // The command line of rigview-cli: every bad argument is a usage error naming it, exit status 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
+#include "cli/export_command.h"
 #include "cli/pick_command.h"
 #include "cli/render_command.h"
 #include "cli/scan_command.h"
 #include "cli/tree_command.h"
 #include "cmdline/checks.h"
+#include "scratch_folder.h"
 #include "util/version.h"
 
 namespace rigview::cli {
@@ -27,11 +30,17 @@ Runner runner(const std::string& command) {
   if (command == "tree") return run_tree;
   if (command == "scan") return run_scan;
   if (command == "render") return run_render;
+  if (command == "diff") return run_diff;
+  if (command == "export") return run_export;
   return run_pick;
 }
 
 TEST(CliArgs, EveryBadArgumentIsAUsageErrorNamingIt) {
   const std::string report = kData + "/desktop.report";
+  // A FIFO would wait for a writer forever and /dev/zero never ends: neither is read.
+  const test::TempFolder folder;
+  const std::string fifo = (folder.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<BadCase> cases = {
       {"render", {"--out", "x.png", "--drag", "nan,1,2,3"}, "--drag 'nan,1,2,3': wants X0,Y0,X1,Y1"},
       {"render", {"--out", "x.png", "--drag", "1e30,1,2,3"}, "--drag '1e30,1,2,3': wants X0,Y0,X1,Y1"},
@@ -68,6 +77,13 @@ TEST(CliArgs, EveryBadArgumentIsAUsageErrorNamingIt) {
       {"tree", {"--report", ""}, "--report '': wants a file name"},
       {"tree", {"--json=yes", "--report", report}, "option --json takes no value"},
       {"tree", {}, "option --report is required"},
+      {"tree", {"--report", fifo}, "--report '" + fifo + "': Not a regular file"},
+      {"tree", {"--report", "/dev/zero"}, "--report '/dev/zero': Not a regular file"},
+      {"render", {"--out", "x.png", fifo}, "'" + fifo + "': Not a regular file"},
+      {"scan", {"--fixture", fifo}, "--fixture '" + fifo + "': Not a regular file"},
+      {"diff", {fifo, report}, "'" + fifo + "': Not a regular file"},
+      {"diff", {report, "/dev/zero"}, "'/dev/zero': Not a regular file"},
+      {"export", {"--format", "text", "--snapshot", fifo}, "--snapshot '" + fifo + "': Not a regular file"},
   };
   for (const BadCase& c : cases) {
     std::ostringstream out, err;

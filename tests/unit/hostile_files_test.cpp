@@ -9,6 +9,8 @@
 #include "engine/d3d_init.h"
 #include "engine/d3d_util.h"
 #include "engine/frame.h"
+#include "engine/image.h"
+#include "engine/png_file.h"
 #include "engine/xfile/xfile.h"
 
 namespace rigview::engine::x {
@@ -88,6 +90,27 @@ TEST_F(OddFiles, TextureNamingAFifoIsSkipped) {
   ASSERT_TRUE(frame->InitFromFile(*init.device(), dir_ / "model.x", nullptr, nullptr, &util));
   ASSERT_EQ(frame->GetChildMeshCount(), 1);
   EXPECT_EQ(frame->GetChildMesh(0)->GetMaterialTexture(0), nullptr);
+}
+
+// A small file can claim a huge picture: the side is checked in the header before anything is decoded.
+TEST_F(OddFiles, TexturesLargerThanTheCapAreNotDecoded) {
+  struct Case {
+    int width, height;
+    bool loaded;
+  };
+  for (const Case& c : {Case{kMaxImageSide, 1, true}, Case{1, kMaxImageSide, true},
+                        Case{kMaxImageSide + 1, 1, false}, Case{1, kMaxImageSide + 1, false}}) {
+    Image image{c.width, c.height,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(c.width) * c.height, 0xFF336699u)};
+    const fs::path file = dir_ / "texture.png";
+    ASSERT_TRUE(write_png(image, file).ok());
+    const std::optional<Image> loaded = load_image(file);
+    EXPECT_EQ(loaded.has_value(), c.loaded) << c.width << "x" << c.height;
+    if (loaded) {
+      EXPECT_EQ(loaded->pixels, image.pixels);
+    }
+  }
+  EXPECT_FALSE(load_image(dir_ / "fifo.x")) << "a FIFO is not opened";
 }
 
 }  // namespace

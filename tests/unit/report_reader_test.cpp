@@ -1,11 +1,15 @@
 // The report reader: both layouts, the stored-slot limits and every way a read ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "inventory/report_reader.h"
 #include "report_fixture.h"
+#include "scratch_folder.h"
+#include "util/file_read.h"
 
 namespace rigview::test {
 namespace {
@@ -200,6 +204,31 @@ TEST(ReportReader, AcceptsBareLineFeeds) {
   r.read(report);
   EXPECT_EQ(r.calls.size(), 33u);
   EXPECT_EQ(r.last_instance_of(S::Os), 0);
+}
+
+// Only a regular file within the size cap is read: a FIFO would hang the reader, /dev/zero never ends.
+TEST(ReportReader, WhatIsNotARegularFileOrIsTooLargeIsNotRead) {
+  TempFolder folder;
+  const std::filesystem::path fifo = folder.path() / "fifo", huge = folder.path() / "huge";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(huge) << "Operating System\r\n";
+  std::filesystem::resize_file(huge, kMaxReportBytes + 1);  // sparse: no disk used
+  struct Case {
+    std::filesystem::path file;
+    std::error_code error;
+  };
+  const Case cases[] = {{fifo, not_a_regular_file()},
+                        {"/dev/zero", not_a_regular_file()},
+                        {huge, std::make_error_code(std::errc::file_too_large)},
+                        {"/nonexistent/report", std::make_error_code(std::errc::no_such_file_or_directory)}};
+  for (const Case& c : cases) {
+    auto buf = std::make_unique<SectionBuffer>();
+    int calls = 0;
+    const auto result = read_report(c.file, *buf, [&](SectionId) { ++calls; });
+    EXPECT_EQ(result.end, ReadEnd::NoFile) << c.file;
+    EXPECT_EQ(result.error.message(), c.error.message()) << c.file;
+    EXPECT_EQ(calls, 0);
+  }
 }
 
 TEST(ReportReader, MissingFileCallsNoBuilder) {

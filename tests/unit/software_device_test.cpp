@@ -363,8 +363,8 @@ TEST(MediaDir, SearchOrderAndTrailingSlash) {
   EXPECT_EQ(LocateMediaFolder("vm1.x", false, {}), "/vbsamples/media/");
   EXPECT_EQ(LocateMediaFolder("vm1.x", true, {}), "/media/");
   std::ofstream(dir / "vm1.x") << "xof 0303txt 0032";
-  EXPECT_EQ(LocateMediaFolder("vm1.x", false, dir / "bin"), dir.string() + "/")
-      << "the current directory first";
+  EXPECT_EQ(LocateMediaFolder("vm1.x", false, dir / "bin"), (dir / "bin" / "media").string() + "/")
+      << "model files planted in the current folder are never taken";
   std::filesystem::current_path(saved);
   std::filesystem::remove_all(dir);
 }
