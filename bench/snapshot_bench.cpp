@@ -32,8 +32,10 @@ struct Scanned {
   std::filesystem::path snapshot_path = kFolder / snapshot::kSnapshotFile;
   Scanned() {
     std::filesystem::create_directories(kFolder);
-    scanner.scan_pc(kFolder / "report");
-    snapshot::store_snapshot(snapshot::capture(scanner, provider, snapshot::this_host()), snapshot_path);
+    scanner.run_collectors();
+    snapshot::store_scan(scanner.report_file_text(),
+                         snapshot::capture(scanner, provider, snapshot::this_host()),
+                         {kFolder / "report", snapshot_path});
   }
 };
 
@@ -48,13 +50,16 @@ void BM_ScanReport(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanReport)->Unit(benchmark::kMillisecond);
 
-// What a scan does beyond its report: capture every instance and write the snapshot (keeping the old one).
+// What a scan does beyond collecting: capture every instance and store the report with the snapshot
+// (keeping the old one).
 void BM_SnapshotWrite(benchmark::State& state) {
   Scanned s;
   std::size_t bytes = 0;
   for (auto _ : state) {
     const snapshot::Snapshot snap = snapshot::capture(s.scanner, s.provider, snapshot::this_host());
-    benchmark::DoNotOptimize(snapshot::store_snapshot(snap, s.snapshot_path).ok());
+    benchmark::DoNotOptimize(
+        snapshot::store_scan(s.scanner.report_file_text(), snap, {kFolder / "report", s.snapshot_path})
+            .written.ok());
     bytes = std::filesystem::file_size(s.snapshot_path);
   }
   state.counters["bytes"] = static_cast<double>(bytes);

@@ -64,11 +64,14 @@ class TerminalProgress : public ScanObserver {
   std::string status_;
 };
 
-// The snapshot goes beside a report file; a report sent to standard output or to a device leaves it
-// in the program folder.
+// The snapshot goes beside a report file; a report sent to standard output (by any name) or to a
+// device leaves it in the program folder.
 std::filesystem::path snapshot_folder(const std::filesystem::path& report) {
   std::error_code ec;
-  if (report == "-" || !std::filesystem::is_regular_file(report, ec)) return program_folder(FileKind::State);
+  const auto status = std::filesystem::status(report, ec);
+  if (report == "-" || descriptor_name(report) >= 0 ||
+      (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)))
+    return program_folder(FileKind::State);
   return report.parent_path().empty() ? std::filesystem::path(".") : report.parent_path();
 }
 
@@ -105,19 +108,22 @@ int run_scan(const std::vector<std::string>& argv, std::ostream& out, std::ostre
 
     TerminalProgress progress(err);
     ReportScanner scanner(*provider, connection, progress);
-    const WriteResult written = scanner.scan_pc(report);
+    scanner.run_collectors();
     progress.finish();
-    if (!written.ok()) {
-      err << "rigview-cli scan: " << written.message() << '\n';
-      return 1;
-    }
     const std::filesystem::path snapshot_path = args.value("--snapshot-out")
                                                     ? std::filesystem::path(*args.value("--snapshot-out"))
                                                     : snapshot_folder(report) / snapshot::kSnapshotFile;
     const snapshot::Snapshot snap = snapshot::capture(
         scanner, *provider, snapshot::scanned_host(scanner, read_local_host(), args.value("--host")));
-    if (const WriteResult stored = snapshot::store_snapshot(snap, snapshot_path); !stored.ok()) {
-      err << "rigview-cli scan: " << stored.message() << '\n';
+    // The program's own folder, unless the user named the files.
+    snapshot::StoreResult stored;
+    if (const std::error_code refused = own_folder_refusal(report.parent_path());
+        refused && !args.value("--out"))
+      stored.written = {report, refused};
+    else
+      stored = snapshot::store_scan(scanner.report_file_text(), snap, {report, snapshot_path});
+    if (!stored.written.ok()) {
+      err << "rigview-cli scan: " << stored.written.message() << '\n';
       return 1;
     }
     return 0;

@@ -43,11 +43,15 @@ class ReportScanner {
 
   // Runs every collector, then writes the report; the result says whether and why the write failed.
   WriteResult scan_pc(const std::filesystem::path& report);
-  // Writes report_text and one more line end, whole (see write_file; "-" is standard output).
+  // Runs every collector and writes nothing: the caller stores the report with its snapshot.
+  void run_collectors();
+  // Writes report_file_text whole (see write_file; "-" is standard output).
   WriteResult save_report(const std::filesystem::path& report) const;
 
   // The sections written so far, from the records.
   std::string report_text() const;
+  // The report file's content: report_text and one more line end.
+  std::string report_file_text() const;
   // One record per collector run since scan_pc started, in report order.
   const std::vector<SectionRecord>& records() const { return records_; }
   const WmiConnection& connection() const { return connection_; }

@@ -40,6 +40,11 @@ std::string ReportScanner::report_text() const {
 }
 
 WriteResult ReportScanner::scan_pc(const std::filesystem::path& report) {
+  run_collectors();
+  return save_report(report);
+}
+
+void ReportScanner::run_collectors() {
   records_.clear();
   current_value_.clear();
   int k = 0;
@@ -51,11 +56,14 @@ WriteResult ReportScanner::scan_pc(const std::filesystem::path& report) {
     if (k >= kSectionCount - 1) observer_.yield();
   }
   observer_.status("Hardware data collected ");
-  return save_report(report);
+}
+
+std::string ReportScanner::report_file_text() const {
+  return report_text() + std::string(kLineEnd);
 }
 
 WriteResult ReportScanner::save_report(const std::filesystem::path& report) const {
-  return write_file(report, report_text() + std::string(kLineEnd));
+  return write_file(report, report_file_text());
 }
 
 }  // namespace rigview

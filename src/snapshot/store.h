@@ -14,20 +14,31 @@
 
 namespace rigview::snapshot {
 
-// The previous snapshot's file beside a snapshot file: "previous.rigview.json" in the same folder.
+// The previous snapshot's file beside a snapshot file: "previous.rigview.json" beside
+// "snapshot.rigview.json"; beside any other name, the name with ".previous" before its extension
+// ("pc.json": "pc.previous.json"), so that two snapshots in one folder never share it.
 std::filesystem::path previous_path(const std::filesystem::path& snapshot_path);
 
-// Keeps the snapshot at `path` (if any) as the previous one, then writes `snapshot` there atomically.
-// A failure to keep the old one is no failure of the scan; a failure to write the new one is.
-WriteResult store_snapshot(const Snapshot& snapshot, const std::filesystem::path& path);
+// Where a scan's two files go.
+struct ScanFiles {
+  std::filesystem::path report;
+  std::filesystem::path snapshot;
+};
 
-// store_snapshot, and what changed since the snapshot it replaces.
+// What storing a scan came to, and what changed since the snapshot it replaced.
 struct StoreResult {
-  WriteResult written;
+  WriteResult written;  // ok when both files are in place; else the first failure, and neither changed
   std::optional<std::vector<PartChange>> changes;  // none: there was no snapshot, or it could not be read
   std::string compare_error;                       // why the last snapshot could not be read
 };
-StoreResult store_and_compare(const Snapshot& snapshot, const std::filesystem::path& path);
+
+// Writes a scan's report text and its snapshot as one. Under a lock on their folders (a second scan
+// waits for it), with temporary files that killed scans left there removed: both are written to
+// temporary files first, so a failure of either (a full disk) changes neither; then the snapshot being
+// replaced is kept as the previous one, the new snapshot renamed into place, and the report last. So the
+// files always hold one scan's report and snapshot, or for a moment the new snapshot beside the old
+// report, the snapshot holding the new report's lines as well. A link stays a link, its target replaced.
+StoreResult store_scan(std::string_view report_text, const Snapshot& snapshot, const ScanFiles& files);
 
 // The host part of a snapshot of a scan just made: this machine's name and address (as read now, or as
 // the caller read them before) and the time now.

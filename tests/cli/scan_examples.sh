@@ -45,3 +45,18 @@ fails_with() {  # REASON ARGS...: exit status 1 and the file and the reason on s
 fails_with "No space left on device" --out /dev/full
 fails_with "Is a directory" --out "$out"
 fails_with "No such file or directory" --out "$out/missing/report"
+# Standard output by its other names: a pipe, and a descriptor the shell opened.
+"$cli" scan --fixture "$data/desktop.fixture.json" --out /dev/stdout | cmp - "$data/desktop.report"
+"$cli" scan --fixture "$data/desktop.fixture.json" --out /dev/fd/3 3>"$out/fd3.report"
+cmp "$out/fd3.report" "$data/desktop.report"
+# A name of 250 bytes: its temporary file's name must stay within the system's 255.
+long="$out/$(printf 'r%.0s' {1..250})"
+"$cli" scan --fixture "$data/desktop.fixture.json" --out "$long" --snapshot-out "$out/long.json"
+cmp "$long" "$data/desktop.report"
+# A snapshot named otherwise keeps its predecessor under its own name, not as previous.rigview.json.
+mkdir "$out/named"
+for example in desktop laptop; do
+  "$cli" scan --fixture "$data/$example.fixture.json" --out "$out/named/report" --snapshot-out "$out/named/pc.json"
+done
+[ -f "$out/named/pc.previous.json" ] || { echo "no pc.previous.json"; exit 1; }
+[ ! -e "$out/named/previous.rigview.json" ] || { echo "another name's previous.rigview.json was written"; exit 1; }

@@ -352,21 +352,22 @@ TEST(Snapshot, ComparisonFindsAddedRemovedAndChangedPartsButNotReadings) {
 TEST(Snapshot, StoringComparesWithTheSnapshotItReplaces) {
   TempFolder folder;
   const auto file = folder.path() / snapshot::kSnapshotFile;
+  const snapshot::ScanFiles files{folder.path() / "report", file};
   const Snapshot before = two_disks();
-  const auto first = snapshot::store_and_compare(before, file);
+  const auto first = snapshot::store_scan(snapshot::report_text(before), before, files);
   EXPECT_TRUE(first.written.ok());
   EXPECT_FALSE(first.changes) << "nothing to compare with";
   EXPECT_TRUE(first.compare_error.empty());
 
   Snapshot after = before;
   after.sections[0].instances[2].kept = true;
-  const auto second = snapshot::store_and_compare(after, file);
+  const auto second = snapshot::store_scan(snapshot::report_text(after), after, files);
   ASSERT_TRUE(second.changes);
   EXPECT_EQ(snapshot::change_text(*second.changes), "+ Disk Drive: Card reader\n");
   EXPECT_EQ(file_text(snapshot::previous_path(file)), snapshot::to_json(before));
 
   std::ofstream(file, std::ios::trunc) << "{";
-  const auto damaged = snapshot::store_and_compare(after, file);
+  const auto damaged = snapshot::store_scan(snapshot::report_text(after), after, files);
   EXPECT_FALSE(damaged.changes);
   EXPECT_NE(damaged.compare_error.find(file.string()), std::string::npos) << damaged.compare_error;
   EXPECT_TRUE(damaged.written.ok()) << "a damaged predecessor does not stop the new snapshot";
