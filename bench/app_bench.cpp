@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   QTemporaryDir folder;
   const std::filesystem::path root = folder.path().toStdString();
   rigview::app::Frmmain window(
-      {root / "program", root / "preferences", root / "program", root / "program"}, nullptr,
+      {root / "program", root / "preferences", root / "program", root / "program", {}}, nullptr,
       [](MessageKind, std::string_view) {},
       opengl ? any_opengl_device_factory : reference_only_device_factory);
   const auto t0 = clock_type::now();

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <map>
 
+#include "app/plain_text.h"
+
 namespace rigview::app {
 
 DetailsPane::DetailsPane(QWidget* parent) : QTableWidget(parent) {
@@ -46,7 +48,7 @@ void DetailsPane::show_table(const snapshot::DetailsTable& table) {
     const auto& cells = table.rows[static_cast<std::size_t>(r)];
     for (int c = 0; c < static_cast<int>(cells.size()) && c < columnCount(); ++c) {
       auto* item = new QTableWidgetItem(QString::fromStdString(cells[static_cast<std::size_t>(c)]));
-      item->setToolTip(item->text());
+      item->setToolTip(plain_tooltip(item->text()));
       setItem(r, c, item);
     }
     if (cells.size() == 1 && columnCount() > 1) {  // a heading across the table

@@ -25,6 +25,7 @@ FrmCon::FrmCon(QWidget* parent, double dpi) : QDialog(parent), dpi_(dpi) {
   lblstatus_ = new QLabel(this);
   lblstatus_->setGeometry(twips_rect(240, 2040, 8540, 420, dpi));
   lblstatus_->setStyleSheet("color: white;");
+  lblstatus_->setTextFormat(Qt::PlainText);
   auto* title = new QLabel("Scanning the hardware of this computer", this);
   title->setGeometry(twips_rect(240, 480, 8540, 480, dpi));
   title->setStyleSheet("color: white; font-weight: bold; font-size: 11pt;");

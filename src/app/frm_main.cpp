@@ -40,6 +40,7 @@
 #include "app/hover_feedback.h"
 #include "app/part_highlight.h"
 #include "app/pic_gr.h"
+#include "app/plain_text.h"
 #include "app/settings_file.h"
 #include "app/status_toggle.h"
 #include "app/toolbar_panels.h"
@@ -64,6 +65,7 @@
 #include "snapshot/store.h"
 #include "tree/categories.h"
 #include "util/file_write.h"
+#include "util/program_folder.h"
 
 namespace rigview::app {
 namespace {
@@ -85,15 +87,6 @@ class DialogObserver : public ScanObserver {
  private:
   FrmCon& dialog_;
 };
-
-// Why a file cannot be opened for reading, in the system's words.
-QString open_failure(const std::filesystem::path& file) {
-  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-    std::fclose(f);
-    return "it could be opened, but not read through";
-  }
-  return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 QString missing_namespace(const std::string& name) {
   return QString("The WMI namespace '%1' does not exist on this machine").arg(QString::fromStdString(name));
@@ -207,6 +200,8 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
 
   Label2_ = new QLabel(this);
   Label3_ = new QLabel(this);
+  // The host and address may come from another machine's snapshot: shown as they are, never as markup.
+  for (QLabel* field : {Label1_, Label2_, Label3_}) field->setTextFormat(Qt::PlainText);
   StatusToggle*& host_name_toggle = Image2_[static_cast<int>(StatusField::HostName)];
   StatusToggle*& address_toggle = Image2_[static_cast<int>(StatusField::Address)];
   host_name_toggle = new StatusToggle(this, {Label2_});
@@ -218,6 +213,7 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   statusBar()->addWidget(address_toggle);
   statusBar()->addWidget(Label3_);
   changes_field_ = new QLabel(this);
+  changes_field_->setTextFormat(Qt::PlainText);
   changes_field_->setContentsMargins(12, 0, 0, 0);
   statusBar()->addWidget(changes_field_, 1);
   // By Indicator.
@@ -237,6 +233,8 @@ Frmmain::Frmmain(AppFolders folders, ProviderFactory providers, MessageSink mess
   add_shortcuts();
   resize(opening_size(compact, dpi_, available));
   if (!preferences_.window_geometry.isEmpty()) restoreGeometry(preferences_.window_geometry);
+  if (!available.isEmpty() && size().boundedTo(available) != size())
+    resize(opening_size(compact, dpi_, available));  // a window larger than the screen is not restored
   if (!preferences_.splitter_state.isEmpty()) splitter_->restoreState(preferences_.splitter_state);
   if (!preferences_.details_splitter_state.isEmpty())
     tree_splitter_->restoreState(preferences_.details_splitter_state);
@@ -598,7 +596,9 @@ bool Frmmain::load(const SplashProgress& splash) {
     return false;
   }
   const std::string media =
-      LocateMediaFolder("vm1.x", false, QCoreApplication::applicationDirPath().toStdString());
+      folders_.media.empty()
+          ? LocateMediaFolder("vm1.x", false, QCoreApplication::applicationDirPath().toStdString())
+          : EnsureTrailingBackslash(folders_.media.string());
   yield();
   // The device the program keeps; when none at all can be made the user has been told and it ends.
   if (!init_.SetUpDevice(window)) return false;
@@ -650,6 +650,7 @@ void Frmmain::show_message(engine::MessageKind kind, std::string_view text) {
   const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
   QMessageBox box(kind == engine::MessageKind::Information ? QMessageBox::Information : QMessageBox::Critical,
                   windowTitle(), t, QMessageBox::Ok, this);
+  make_plain(box);  // messages name files, and the files' own texts
   QCheckBox* again = nullptr;
   if (no_hardware) {
     again = new QCheckBox("Do not show this again", &box);
@@ -674,7 +675,7 @@ void Frmmain::report_failure(const QString& text) {
     messages_(engine::MessageKind::Error, std::string_view(utf8.constData(), std::size_t(utf8.size())));
     return;
   }
-  QMessageBox::warning(this, windowTitle(), text);
+  show_plain_message(this, QMessageBox::Warning, windowTitle(), text);
 }
 
 // The build cycle on this machine with the firmware's table read through the privileged helper, which asks
@@ -715,18 +716,25 @@ void Frmmain::mnuslpc_Click() {
   TrView1_->clear();
   tree_items_.clear();
   const auto report = folders_.state / "report";
-  WriteResult written;
+  const auto snapshot_file = folders_.state / snapshot::kSnapshotFile;
+  snapshot::StoreResult stored;
   std::optional<snapshot::Snapshot> captured;
   {
     DialogObserver observer(*FrmCon_);
     WmiConnection connection;
     connection.name_space = wmi_namespace_;
     ReportScanner scanner(*provider, connection, observer);
-    written = scanner.scan_pc(report);
-    if (written.ok())
-      captured = snapshot::capture(scanner, *provider, snapshot::scanned_host(scanner, local_host_));
+    scanner.run_collectors();
+    captured = snapshot::capture(scanner, *provider, snapshot::scanned_host(scanner, local_host_));
+    // The report and its snapshot as one, compared with the snapshot they replace.
+    if (const std::error_code refused = own_folder_refusal(folders_.state))
+      stored.written = {report, refused};
+    else
+      stored = snapshot::store_scan(scanner.report_file_text(), *captured, {report, snapshot_file});
   }
+  const WriteResult& written = stored.written;
   const bool scanned = written.ok();
+  if (!scanned) captured.reset();
   yield();
   pc_->ResetVirtualView();
   yield();
@@ -743,25 +751,20 @@ void Frmmain::mnuslpc_Click() {
   show_tree();
   reopen_nodes(expanded);
   pc_->RenderScene();
-  // The scan's snapshot beside the report, compared with the one it replaces.
-  const auto snapshot_file = folders_.state / snapshot::kSnapshotFile;
   snapshot_ = std::move(captured);
   changes_.reset();
-  QString snapshot_failure, compared;
+  QString compared;
   if (snapshot_) {
-    const snapshot::StoreResult stored = snapshot::store_and_compare(*snapshot_, snapshot_file);
     changes_ = stored.changes;
     if (changes_)
       compared = QString::fromStdString(snapshot::change_summary(*changes_));
     else if (!stored.compare_error.empty())
       compared = "Not compared with the last scan: " + QString::fromStdString(stored.compare_error);
-    if (!stored.written.ok())
-      snapshot_failure = QString("The scan's snapshot could not be kept: %1")
-                             .arg(QString::fromStdString(stored.written.message()));
   }
   show_host(local_host_.name, local_host_.ip, "Toval Rigview");
   changes_field_->setText(compared);
-  changes_field_->setToolTip(changes_ ? QString::fromStdString(snapshot::change_text(*changes_)) : compared);
+  changes_field_->setToolTip(
+      plain_tooltip(changes_ ? QString::fromStdString(snapshot::change_text(*changes_)) : compared));
   show_details(TrView1_->topLevelItem(0));
   update_caption();
   FrmCon_->set_status("System built ");
@@ -771,14 +774,13 @@ void Frmmain::mnuslpc_Click() {
   statusBar()->clearMessage();  // an earlier failure's message would hide this scan's host and changes
   const QString file = QString::fromStdString(report.string());
   if (!scanned)
-    report_failure(QString("The scan could not write the report '%1': %2; the tree shows no parts.")
-                       .arg(file, QString::fromStdString(written.error().message())));
+    report_failure(QString("The scan could not be stored (%1); the tree shows no parts.")
+                       .arg(QString::fromStdString(written.message())));
   else if (read.end == ReadEnd::NoFile)
-    report_failure(QString("The report '%1' could not be read: %2").arg(file, open_failure(report)));
+    report_failure(QString("The report '%1' could not be read: %2")
+                       .arg(file, QString::fromStdString(read.error.message())));
   else if (read.end == ReadEnd::BuilderFailed)
     report_failure(QString("The tree could not be built from '%1': a node could not be added.").arg(file));
-  else if (!snapshot_failure.isEmpty())
-    report_failure(snapshot_failure);
   if (build_finished_) build_finished_();
 }
 
@@ -798,7 +800,7 @@ void Frmmain::show_tree() {
       item = new QTreeWidgetItem(tree_items_.at(inventory_.tree.node(n.parent).key));
     const QString text = QString::fromStdString(n.text);
     item->setText(0, text);
-    item->setToolTip(0, text);
+    item->setToolTip(0, plain_tooltip(text));
     item->setIcon(0, tree_icon(QString::fromStdString(n.image)));
     if (n.image == kNotDetectedImage) item->setForeground(0, QColor(128, 128, 128));  // nothing found there
     item->setData(0, Qt::UserRole, QString::fromStdString(n.key));
@@ -999,7 +1001,7 @@ void Frmmain::show_snapshot(snapshot::Snapshot snap, const std::filesystem::path
             QString("%1 (%2) - Toval Rigview").arg(QString::fromStdString(snapshot_->host_name), name));
   changes_field_->setText(
       QString("Snapshot '%1', scanned %2").arg(name, QString::fromStdString(snapshot_->scanned_at)));
-  changes_field_->setToolTip(QString::fromStdString(file.string()));
+  changes_field_->setToolTip(plain_tooltip(QString::fromStdString(file.string())));
   show_details(TrView1_->topLevelItem(0));
   update_caption();
   statusBar()->clearMessage();
@@ -1048,7 +1050,11 @@ bool Frmmain::save_picture(const std::filesystem::path& file) {
 }
 
 void Frmmain::remember_layout() {
-  preferences_.window_geometry = saveGeometry();
+  // A window larger than its screen is not kept: it would come back on every start.
+  const QScreen* on = screen();
+  const QSize frame = frameGeometry().size();
+  const bool fits = !on || frame.boundedTo(on->availableGeometry().size()) == frame;
+  preferences_.window_geometry = fits ? saveGeometry() : QByteArray();
   preferences_.splitter_state = splitter_->saveState();
   preferences_.details_splitter_state = tree_splitter_->saveState();
   if (!tree_items_.empty()) {

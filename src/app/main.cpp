@@ -13,6 +13,7 @@
 #include "app/app_icon.h"
 #include "app/frm_main.h"
 #include "app/frm_start.h"
+#include "app/plain_text.h"
 #include "app/sensors_window.h"
 #include "cmdline/args.h"
 #include "scan/linux/linux_provider.h"
@@ -164,8 +165,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rigview: %s\n", read.error.c_str());
       const QString platform = QGuiApplication::platformName();
       if (platform != "offscreen" && platform != "minimal")
-        QMessageBox::critical(nullptr, "Toval Rigview",
-                              "The snapshot could not be opened: " + QString::fromStdString(read.error));
+        rigview::app::show_plain_message(
+            nullptr, QMessageBox::Critical, "Toval Rigview",
+            "The snapshot could not be opened: " + QString::fromStdString(read.error));
       return 1;
     }
     opened = std::move(read.snapshot);

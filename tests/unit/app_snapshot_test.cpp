@@ -190,6 +190,34 @@ TEST(OpenSnapshot, ShowsItsHostAndPartsAndRefusesBadFiles) {
   EXPECT_EQ(w.window.windowTitle(), "Toval Rigview");
 }
 
+// Another machine's snapshot is data: markup in its texts is shown as text in the fields, the tooltips
+// and the title, and cannot load images or grow the window.
+TEST(OpenSnapshot, MarkupInASnapshotIsShownAsText) {
+  BuiltWindow w;
+  snapshot::ParseResult scanned = snapshot::read_snapshot(w.state() / snapshot::kSnapshotFile);
+  ASSERT_TRUE(scanned.snapshot) << scanned.error;
+  snapshot::Snapshot other = *scanned.snapshot;
+  const QString wide = "<img width=4000 height=4000>";
+  other.host_name = wide.toStdString();
+  other.host_address = "<b>10.0.0.1</b>";
+  other.scanned_at = wide.toStdString();
+  const auto file = w.folders.root() / "<i>odd<b>.rigview.json";
+  ASSERT_TRUE(snapshot::write_snapshot(other, file).ok());
+  ASSERT_TRUE(w.window.open_snapshot(file));
+  EXPECT_EQ(w.window.host_field()->text(), wide);
+  EXPECT_EQ(w.window.address_field()->text(), "<b>10.0.0.1</b>");
+  for (QLabel* field : {w.window.host_field(), w.window.address_field(), w.window.change_field()}) {
+    EXPECT_EQ(field->textFormat(), Qt::PlainText) << field->text().toStdString();
+    EXPECT_LT(field->sizeHint().height(), 200) << field->text().toStdString();
+  }
+  const QString tree_tip = w.window.tree()->topLevelItem(0)->toolTip(0);
+  EXPECT_TRUE(tree_tip.contains("&lt;img width=4000")) << tree_tip.toStdString();
+  EXPECT_FALSE(tree_tip.contains("<img")) << tree_tip.toStdString();
+  const QString file_tip = w.window.change_field()->toolTip();
+  EXPECT_TRUE(file_tip.contains("&lt;i&gt;odd&lt;b&gt;")) << file_tip.toStdString();
+  EXPECT_LT(w.window.sizeHint().height(), 2000);
+}
+
 TEST(OpenSnapshot, AtStartInsteadOfTheAutoBuild) {
   TempFolders folders;
   snapshot::Snapshot snap;

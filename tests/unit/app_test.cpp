@@ -235,8 +235,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
   QApplication app(argc, argv);
-  // The program looks for its model files in the current directory first.
-  std::filesystem::current_path(RIGVIEW_MEDIA_DIR);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "app/details_pane.h"
 #include "app/part_highlight.h"
 #include "app/pic_gr.h"
+#include "app/preferences.h"
 #include "app/status_toggle.h"
 #include "app/tree_icons.h"
 #include "frm_main_fixture.h"
@@ -317,7 +319,7 @@ TEST(WindowLayout, GeometrySplittersAndOpenNodesAreRemembered) {
     ASSERT_TRUE(window.load());
     window.auto_build_timer().stop();  // a slow machine must not rebuild under the test
     window.mnuslpc_Click();
-    window.resize(window.size() + QSize(90, 40));
+    window.resize(window.size() - QSize(90, 40));  // within the screen: a larger window is not kept
     window.splitter()->setSizes({300, window.splitter()->width() - 300});
     window.tree_splitter()->setSizes({150, window.tree_splitter()->height() - 150});
     QApplication::processEvents();
@@ -340,6 +342,33 @@ TEST(WindowLayout, GeometrySplittersAndOpenNodesAreRemembered) {
   EXPECT_EQ(again.splitter()->sizes(), sizes);
   EXPECT_EQ(again.tree_splitter()->sizes(), details_sizes) << "and the tree's share over the details pane";
   EXPECT_TRUE(again.tree_item("8 node")->isExpanded()) << "and so does a restart";
+}
+
+// A window larger than its screen (a snapshot's markup once grew one 40,000 pixels tall) is not kept,
+// and one already in the preferences is not restored.
+TEST(WindowLayout, AWindowLargerThanTheScreenIsNotKept) {
+  TempFolders folders;
+  ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  {
+    Frmmain window(folders, nullptr, ignore_messages, engine::reference_only_device_factory);
+    ASSERT_TRUE(window.load());
+    window.auto_build_timer().stop();
+    window.resize(screen.width() - 8, 40000);
+    window.close();
+  }
+  Preferences kept = read_preferences(folders.folders().preferences);
+  EXPECT_TRUE(kept.window_geometry.isEmpty()) << "not saved";
+
+  QWidget huge;
+  huge.resize(screen.width() - 8, 40000);
+  kept.window_geometry = huge.saveGeometry();
+  ASSERT_TRUE(write_preferences(folders.folders().preferences, kept).isEmpty());
+  Frmmain again(folders, nullptr, ignore_messages, engine::reference_only_device_factory);
+  ASSERT_TRUE(again.load());
+  again.auto_build_timer().stop();
+  EXPECT_LE(again.height(), screen.height());
+  EXPECT_LE(again.width(), screen.width());
 }
 
 TEST(WindowLayout, OpeningSizeFitsTheScreen) {

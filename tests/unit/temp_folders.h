@@ -18,9 +18,11 @@ class TempFolders {
     std::filesystem::permissions(root() / "program", std::filesystem::perms::owner_all, ignored);
   }
 
-  // One folder for the settings, the report and the cache, as in the build tree.
+  // One folder for the settings, the report and the cache, as in the build tree; the model files the
+  // build made.
   AppFolders folders() const {
-    return {root() / "program", root() / "preferences", root() / "program", root() / "program"};
+    return {root() / "program", root() / "preferences", root() / "program", root() / "program",
+            RIGVIEW_MEDIA_DIR};
   }
   operator AppFolders() const { return folders(); }
   const std::filesystem::path& root() const { return scratch_.path(); }
