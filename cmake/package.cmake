@@ -6,9 +6,12 @@ set(CPACK_PACKAGE_VENDOR "Toval Technologies")
 set(CPACK_PACKAGE_CONTACT "Toval Technologies <rigview@toval-technologies.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hardware inventory shown as a tree and a 3D virtual PC")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# The prefix the build was configured for: the polkit action names its helper by that absolute path.
-# A package is configured with CMAKE_INSTALL_PREFIX=/usr (scripts/build release does).
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# A Debian package installs under /usr, whatever the build's prefix. The programs and the polkit action
+# name the helper by the prefix the build was configured for, so a build for another prefix (a cache
+# that says /usr/local) is refused by cpack rather than packaged with paths that do not hold.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_check.cmake.in ${CMAKE_BINARY_DIR}/package_check.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_check.cmake)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -172,6 +172,22 @@ TEST(AdminRead, PkexecAnswers) {
   }
 }
 
+// pkexec runs only a helper that no user but root could have replaced: not one in a user's prefix, nor
+// under a folder everyone may write (/tmp).
+TEST(AdminRead, OnlyAHelperOnlyRootCanChangeIsRun) {
+  EXPECT_EQ(helper_refusal("/bin/sh"), "");
+  EXPECT_EQ(helper_refusal("/usr/libexec/no-such-folder/helper"), "") << "missing: pkexec says so";
+  Scripts s;
+  const std::string helper = s.make("helper", "exit 0");
+  const std::string refusal = helper_refusal(helper);
+  EXPECT_NE(refusal.find("can be changed by users other than root"), std::string::npos) << refusal;
+  if (::geteuid() == 0) {
+    EXPECT_EQ(refusal, "'" + std::filesystem::temp_directory_path().string() +
+                           "' can be changed by users other than root")
+        << "root's own script, but in the shared temporary folder";
+  }
+}
+
 // Without pkexec the scan goes on as a normal user's scan, and says why.
 TEST(AdminRead, FallsBackToTheNormalScan) {
   std::string warning;

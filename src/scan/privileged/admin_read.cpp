@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,9 +63,24 @@ std::string first_line(const std::string& text) {
 
 }  // namespace
 
+std::string helper_refusal(const std::filesystem::path& helper) {
+  for (std::filesystem::path at = helper;; at = at.parent_path()) {
+    struct stat st {};
+    if (::stat(at.c_str(), &st) == 0 && (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))))
+      return "'" + at.string() + "' can be changed by users other than root";
+    if (!at.has_relative_path()) return {};
+  }
+}
+
 AdminReadResult read_smbios_as_admin(const AdminCommand& command) {
   AdminReadResult result;
   const std::string helper = command.helper.empty() ? kHelperPath : command.helper;
+  // pkexec runs it as root once an administrator agrees: never a program a user could have replaced
+  // (an install into a user's prefix).
+  if (command.helper.empty()) {
+    result.error = helper_refusal(helper);
+    if (!result.error.empty()) return result;
+  }
   int out_pipe[2], err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0) {
     result.error = std::string("cannot make a pipe: ") + std::strerror(errno);
