@@ -5,8 +5,9 @@
 namespace rigview::app {
 
 QString plain_tooltip(const QString& text) {
-  // Escaped inside a paragraph: then the tooltip is rich text that holds only text.
-  return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+  // A tooltip is taken for rich text by the same guess; text that would be is escaped inside a paragraph,
+  // rich text then that holds only text.
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 void make_plain(QMessageBox& box) {

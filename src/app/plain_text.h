@@ -8,7 +8,8 @@
 
 namespace rigview::app {
 
-// A tooltip that shows `text` as it is (tooltips have no text format of their own).
+// A tooltip that shows `text` as it is (tooltips have no text format of their own): unchanged unless Qt
+// would take it for markup.
 QString plain_tooltip(const QString& text);
 
 // A message box whose text is never taken for markup; shown with exec() by the caller.
