@@ -41,6 +41,8 @@ struct NullDevice : Device {
   void SetRenderState(RenderState, std::uint32_t) override {}
   std::uint32_t GetRenderState(RenderState) const override { return 0; }
   void SetTexture(int, std::shared_ptr<Texture>) override {}
+  void SetTextureFilter(TextureFilter) override {}
+  TextureFilter GetTextureFilter() const override { return TextureFilter::Point; }
   void Clear(std::uint32_t, float) override {}
   void BeginScene() override {}
   void EndScene() override {}

@@ -75,11 +75,11 @@ TEST(DetailsPane, CategoryPartAndRootDetails) {
       << "one row a kept disk";
   ASSERT_GT(details->columnCount(), 2);
   EXPECT_EQ(details->horizontalHeaderItem(1)->text(), "Size") << "the telling properties first";
-  EXPECT_EQ(details->cell_text(0, 1), "1.8 TB");
+  EXPECT_EQ(details->cell_text(0, 1), "2.0 TB");
 
   w.window.tree()->setCurrentItem(disks->child(1));
   EXPECT_EQ(value_of(details, "Model"), "ST2000DM008-2FR102");
-  EXPECT_EQ(value_of(details, "Size"), "1.8 TB");
+  EXPECT_EQ(value_of(details, "Size"), "2.0 TB");
 
   // Ctrl+C copies the selected cells, a tab between cells, a line a row.
   details->selectAll();
@@ -93,7 +93,7 @@ TEST(DetailsPane, CategoryPartAndRootDetails) {
   QTest::keyClick(w.window.tree(), Qt::Key_C, Qt::ControlModifier);
   const QString node_copy = QApplication::clipboard()->text();
   EXPECT_TRUE(node_copy.startsWith(disks->child(1)->text(0))) << node_copy.toStdString();
-  EXPECT_TRUE(node_copy.contains("1.8 TB")) << node_copy.toStdString();
+  EXPECT_TRUE(node_copy.contains("2.0 TB")) << node_copy.toStdString();
 
   w.window.tree()->setCurrentItem(w.window.tree()->topLevelItem(0));
   EXPECT_EQ(value_of(details, "Host"), w.window.tree()->topLevelItem(0)->text(0));
