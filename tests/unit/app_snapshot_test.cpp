@@ -96,7 +96,8 @@ TEST(DetailsPane, CategoryPartAndRootDetails) {
   EXPECT_TRUE(node_copy.contains("2.0 TB")) << node_copy.toStdString();
 
   w.window.tree()->setCurrentItem(w.window.tree()->topLevelItem(0));
-  EXPECT_EQ(value_of(details, "Host"), w.window.tree()->topLevelItem(0)->text(0));
+  // The snapshot names the computer the fixture describes; the tree's root names this one.
+  EXPECT_EQ(value_of(details, "Host"), "TOWER-1");
   EXPECT_FALSE(value_of(details, "Scanned").isEmpty());
   EXPECT_FALSE(column(details, 0).contains("Changes since the last scan"))
       << "a first scan has nothing to compare";
