@@ -114,7 +114,9 @@ std::string system_on_chip(LinuxSources& src, const std::vector<CpuInfo>& infos)
   for (const CpuInfo& c : infos)
     if (!c.hardware.empty()) return c.hardware;
   std::string last;
-  for (const std::string_view entry : split(src.root.text("/proc/device-tree/compatible").value_or(""), '\0'))
+  // Kept in a local: the pieces split gives are views into it.
+  const std::string compatible = src.root.text("/proc/device-tree/compatible").value_or("");
+  for (const std::string_view entry : split(compatible, '\0'))
     if (!trim_spaces(entry).empty()) last = std::string(entry.substr(entry.find(',') + 1));
   return last;
 }
