@@ -42,9 +42,12 @@ Preferences read_preferences(const std::filesystem::path& folder) {
       p.splitter_state = QByteArray::fromBase64(value);
     else if (key == kDetailsSplitter)
       p.details_splitter_state = QByteArray::fromBase64(value);
-    else if (key == kExpanded)
-      p.expanded_nodes = QString::fromUtf8(value).split('|', Qt::SkipEmptyParts);
-    else if (key == kHideNoHardware)
+    else if (key == kExpanded) {
+      // Untrimmed: a node key may begin or end with a blank and must come back as it was written.
+      QByteArray keys = line.mid(eq + 1);
+      if (keys.endsWith('\r')) keys.chop(1);
+      p.expanded_nodes = QString::fromUtf8(keys).split('|', Qt::SkipEmptyParts);
+    } else if (key == kHideNoHardware)
       p.hide_no_hardware_message = value == "true";
     else if (key == kSmoothTextures)
       p.smooth_textures = value != "false";
