@@ -263,11 +263,16 @@ CameraLimits VirtualPc::camera_limits() const {
   return limits;
 }
 
-void VirtualPc::RotateTrackBall(std::int16_t x, std::int16_t y) {
+std::pair<float, float> VirtualPc::pointer_step(std::int16_t x, std::int16_t y) {
   const auto dx = static_cast<float>(static_cast<std::int16_t>(x - last_mouse_x_));
   const auto dy = static_cast<float>(static_cast<std::int16_t>(y - last_mouse_y_));
   last_mouse_x_ = x;
   last_mouse_y_ = y;
+  return {dx, dy};
+}
+
+void VirtualPc::RotateTrackBall(std::int16_t x, std::int16_t y) {
+  const auto [dx, dy] = pointer_step(x, y);
   const float len = std::sqrt(dx * dx + dy * dy);
   if (len == 0 || !rotation_target_ || !scene_root_) return;
   const float angle = trackball_angle(len, init_.client_width());
@@ -310,10 +315,7 @@ bool VirtualPc::view_release(float x, float y) {
 }
 
 void VirtualPc::pan_view(std::int16_t x, std::int16_t y) {
-  const auto dx = static_cast<float>(static_cast<std::int16_t>(x - last_mouse_x_));
-  const auto dy = static_cast<float>(static_cast<std::int16_t>(y - last_mouse_y_));
-  last_mouse_x_ = x;
-  last_mouse_y_ = y;
+  const auto [dx, dy] = pointer_step(x, y);
   camera = after_pan(camera, dx, dy, init_.client_width(), init_.client_height(), camera_limits(),
                      D3DUtil::kFieldOfView);
   zoom_in();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/d3d_init.h"
@@ -97,6 +98,8 @@ class VirtualPc : public SlotSwitchboard {
   }
   void pick_on_click(float x, float y);
   void pan_view(std::int16_t x, std::int16_t y);
+  // The pointer's move since the last event (16-bit wrap, as the mouse coordinates are), remembered.
+  std::pair<float, float> pointer_step(std::int16_t x, std::int16_t y);
   void measure_slots();
 
   engine::D3DInit& init_;
