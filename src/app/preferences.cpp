@@ -45,7 +45,7 @@ Preferences read_preferences(const std::filesystem::path& folder) {
     else if (key == kExpanded) {
       // Untrimmed: a node key may begin or end with a blank and must come back as it was written.
       QByteArray keys = line.mid(eq + 1);
-      if (keys.endsWith('\r')) keys.chop(1);
+      while (keys.endsWith('\r')) keys.chop(1);
       p.expanded_nodes = QString::fromUtf8(keys).split('|', Qt::SkipEmptyParts);
     } else if (key == kHideNoHardware)
       p.hide_no_hardware_message = value == "true";
