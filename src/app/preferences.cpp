@@ -44,8 +44,9 @@ Preferences read_preferences(const std::filesystem::path& folder) {
       p.details_splitter_state = QByteArray::fromBase64(value);
     else if (key == kExpanded) {
       // Untrimmed: a node key may begin or end with a blank and must come back as it was written.
+      // Carriage returns are no part of a key (a file edited elsewhere may end its lines with one).
       QByteArray keys = line.mid(eq + 1);
-      while (keys.endsWith('\r')) keys.chop(1);
+      keys.replace("\r", QByteArray());
       p.expanded_nodes = QString::fromUtf8(keys).split('|', Qt::SkipEmptyParts);
     } else if (key == kHideNoHardware)
       p.hide_no_hardware_message = value == "true";
